@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/ui/splash_form.h"
+#include "foundation/ui/icons.h"
 
 #ifndef DIRAVIR_VERSION
 #define DIRAVIR_VERSION "3.81.5.400"

@@ -15,11 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/ui/splash_form.h"
-#include "windows/icons.h"
-#include "windows/navigator.h"
-#include "windows/news_panel.h"
 #include "foundation/formats.h"
+#include "foundation/ui/icons.h"
+#include "foundation/ui/navigator.h"
+#include "windows/news_panel.h"
 
 namespace {
 const QString AppCaption = QStringLiteral("Diravir ФУРНИТУРА");

@@ -11,10 +11,10 @@
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "windows/file_filters.h"
+#include "foundation/ui/file_filters.h"
+#include "foundation/ui/wait_guard.h"
 #include "windows/main_form.h"
 #include "windows/news_panel.h"
-#include "windows/wait_guard.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
 #include "config/ui/splash_form.h"
+#include "foundation/ui/qt_messages.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
-#include "windows/qt_messages.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "foundation/ui/file_filters.h"
+#include "foundation/ui/navigator.h"
 #include "support/scripted_messages.h"
-#include "windows/file_filters.h"
 #include "windows/main_form.h"
-#include "windows/navigator.h"
 #include "windows/news_panel.h"
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -15,11 +15,11 @@
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
 #include "config/ui/splash_form.h"
+#include "foundation/ui/btn_dlg2.h"
+#include "foundation/ui/qt_messages.h"
 #include "support/catalog_fixture.h"
 #include "windows/about_dlg.h"
-#include "windows/btn_dlg2.h"
 #include "windows/main_form.h"
-#include "windows/qt_messages.h"
 #include "windows/shots.h"
 #include "windows/test_child.h"
 

@@ -3,7 +3,7 @@
 #include "config/dm_startup.h"
 #include "config/startup.h"
 #include "engine/fittings_engine.h"
-#include "windows/qt_messages.h"
+#include "foundation/ui/qt_messages.h"
 #include "windows/qt_startup_shell.h"
 
 int main(int argc, char** argv)

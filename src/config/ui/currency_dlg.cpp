@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/data_grid.h"
-#include "windows/table_model.h"
+#include "foundation/ui/data_grid.h"
+#include "foundation/ui/table_model.h"
 
 TCurrencyDlg::TCurrencyDlg(TTable& currency, QWidget* parent)
     : QDialog(parent), RateGrid(new TDataGrid),

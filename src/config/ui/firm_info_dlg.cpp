@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "foundation/messages.h"
-#include "windows/file_filters.h"
+#include "foundation/ui/file_filters.h"
 
 QString LogoFilter()
 {

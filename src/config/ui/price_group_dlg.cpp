@@ -9,10 +9,10 @@
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "windows/data_grid.h"
-#include "windows/navigator.h"
-#include "windows/rec_clipboard.h"
-#include "windows/table_model.h"
+#include "foundation/ui/data_grid.h"
+#include "foundation/ui/navigator.h"
+#include "foundation/ui/rec_clipboard.h"
+#include "foundation/ui/table_model.h"
 
 TPriceGroupDlg::TPriceGroupDlg(TTable& priceGroups, QWidget* parent)
     : QDialog(parent), Table(priceGroups), PageControl(new QTabWidget),

@@ -1,5 +1,7 @@
 #include "config/ui/splash_form.h"
 
+#include "foundation/ui/icons.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,29 +9,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
-
-QPixmap ProductLogo(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 100.0, size / 100.0);
-    const QColor frame(0x1F, 0x4E, 0x8C), glass(0xCF, 0xE4, 0xF7), handle(0xC8, 0x8A, 0x1E);
-    p.setPen(QPen(frame, 6));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(8, 6, 84, 88), 4, 4);
-    p.setBrush(glass);
-    p.setPen(QPen(frame, 4));
-    p.drawRect(QRectF(18, 16, 64, 68));
-    p.setPen(QPen(frame.lighter(150), 2, Qt::DashLine));
-    p.drawLine(QPointF(18, 16), QPointF(82, 50));
-    p.drawLine(QPointF(18, 84), QPointF(82, 50));
-    p.setPen(Qt::NoPen);
-    p.setBrush(handle);
-    p.drawRoundedRect(QRectF(72, 44, 7, 24), 3, 3);
-    return pixmap;
-}
 
 TSplashForm::TSplashForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

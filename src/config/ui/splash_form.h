@@ -23,6 +23,3 @@ private:
     QLabel* StatusLabel;
     QProgressBar* ProgressBar;
 };
-
-// The product's logo: a window with a sash and its handle.
-QPixmap ProductLogo(int size);

@@ -1,4 +1,4 @@
-#include "windows/data_grid.h"
+#include "foundation/ui/data_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,8 +8,8 @@
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "windows/num_edit.h"
-#include "windows/table_model.h"
+#include "foundation/ui/num_edit.h"
+#include "foundation/ui/table_model.h"
 
 // The numeric cell editor of the grids: a TNumEdit with the column's places.
 class TNumDelegate : public QStyledItemDelegate

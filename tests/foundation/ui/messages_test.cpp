@@ -6,10 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "foundation/ui/btn_dlg2.h"
+#include "foundation/ui/qt_messages.h"
+#include "support/modal_helper.h"
 #include "support/scripted_messages.h"
-#include "windows/btn_dlg2.h"
-#include "windows/modal_helper.h"
-#include "windows/qt_messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/file_filters.h"
+#include "foundation/ui/file_filters.h"
 
 QStringList DialogFilters(const QString& pairs)
 {

@@ -1,9 +1,9 @@
-#include "windows/qt_messages.h"
+#include "foundation/ui/qt_messages.h"
 
 #include <QApplication>
 #include <QPushButton>
 
-#include "windows/btn_dlg2.h"
+#include "foundation/ui/btn_dlg2.h"
 
 QString DisplayText(const QString& text)
 {

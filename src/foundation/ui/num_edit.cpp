@@ -1,4 +1,4 @@
-#include "windows/num_edit.h"
+#include "foundation/ui/num_edit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

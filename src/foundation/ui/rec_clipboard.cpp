@@ -1,11 +1,11 @@
-#include "windows/rec_clipboard.h"
+#include "foundation/ui/rec_clipboard.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QRandomGenerator>
 
+#include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
-#include "windows/data_grid.h"
 
 TRecClipBoard& TRecClipBoard::Instance()
 {

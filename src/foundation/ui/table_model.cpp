@@ -1,10 +1,10 @@
-#include "windows/table_model.h"
+#include "foundation/ui/table_model.h"
 
 #include <QFontMetrics>
 
 #include "foundation/error.h"
-#include "foundation/messages.h"
 #include "foundation/formats.h"
+#include "foundation/messages.h"
 
 TTableModel::TTableModel(TTable& table, QList<TGridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), Source(&table), Cols(std::move(columns))

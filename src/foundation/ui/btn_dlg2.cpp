@@ -1,11 +1,11 @@
-#include "windows/btn_dlg2.h"
+#include "foundation/ui/btn_dlg2.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/qt_messages.h"
+#include "foundation/ui/qt_messages.h"
 
 TBtnDlg2::TBtnDlg2(const QString& text, const QString& button1, const QString& button2,
                    const QString& caption, QWidget* parent)

@@ -2,7 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "windows/num_edit.h"
+#include "foundation/ui/num_edit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/navigator.h"
+#include "foundation/ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
