@@ -6,14 +6,8 @@
 
 #include "config/setup.h"
 #include "config/start_config.h"
+#include "config/window_requests.h"
 
-// Window messages of the deferred start-up actions, handled by the main window in posting order.
-enum TDeferredAction : int {
-    WM_OPENREGISTRY = 1426,    // open the order registry window
-    WM_CURRENCYDIALOG = 1430,  // currency-rate dialog
-    WM_PRESENTATION = 1523,    // presentation window
-    WM_NEWSPANEL = 1524,       // refresh the news panel and start its timer
-};
 
 // The windows of start-up. The application supplies Qt windows; tests a scripted shell.
 class TStartupShell
@@ -39,7 +33,7 @@ public:
     // The report engine's export filters.
     virtual void CreateExportFilters() = 0;
     virtual void SetMainWindowState(int state) = 0;
-    virtual void PostDeferred(TDeferredAction action) = 0;
+    virtual void PostDeferred(TWindowRequest action) = 0;
     // Returns when the main window was closed.
     virtual void RunMessageLoop() = 0;
     // The main window's state at the end of the message loop.

@@ -50,7 +50,7 @@ public:
     virtual void UpdateCommands(TMainForm& /*frame*/) {}
     // Menus inserted between "&Файл" and "&Установки" while this child is active.
     virtual QList<QMenu*> MergedMenus() { return {}; }
-    // Deferred actions posted to this window (1424 header dialog, 1429 recalculate, ...).
+    // Deferred requests posted to this window (TWindowRequest: header dialog, recalculate, ...).
     virtual void Deferred(int /*message*/) {}
 };
 

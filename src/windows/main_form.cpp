@@ -130,7 +130,7 @@ void TMainForm::CreateMenus()
     SetupMenu = menuBar()->addMenu(QStringLiteral("&Установки"));
     CurrencyItem = SetupMenu->addAction(QStringLiteral("Курсы валют на") + QLatin1Char(' ') +
                                         Formats().FormatDate(Started));
-    connect(CurrencyItem, &QAction::triggered, this, [this] { PostDeferred(MsgCurrency); });
+    connect(CurrencyItem, &QAction::triggered, this, [this] { PostDeferred(WM_CURRENCYDIALOG); });
     AddHook(SetupMenu, QStringLiteral("Реквизиты фирмы..."), &TFrameCommands::FirmInfo);
     AddHook(SetupMenu, QStringLiteral("&Настройка параметров..."), &TFrameCommands::Options);
     FtpItem = AddHook(SetupMenu, QStringLiteral("Настройка FTP..."), &TFrameCommands::FtpSetup);
@@ -156,7 +156,7 @@ void TMainForm::CreateMenus()
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Помощь"));
     connect(HelpMenu->addAction(QStringLiteral("О Нас...")), &QAction::triggered, this,
-            [this] { PostDeferred(MsgPresentation); });
+            [this] { PostDeferred(WM_PRESENTATION); });
     DebugItem = HelpMenu->addAction(QStringLiteral("Режим отладки"));
     DebugItem->setCheckable(true);
     connect(DebugItem, &QAction::triggered, this, [this](bool on) {

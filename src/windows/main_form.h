@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <functional>
 
+#include "config/window_requests.h"
 #include "windows/child_window.h"
 
 class QAction;
@@ -55,12 +56,6 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr int MsgOpenRegistry = 1426;
-    static constexpr int MsgCurrency = 1430;
-    static constexpr int MsgPresentation = 1523;
-    static constexpr int MsgNews = 1524;
-    static constexpr int MsgHeaderDialog = 1424;
-
     explicit TMainForm(TFrameSettings settings, QWidget* parent = nullptr);
     ~TMainForm() override;
 

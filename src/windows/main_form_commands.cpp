@@ -115,7 +115,7 @@ void TMainForm::NewOrder()
                 AddChild(child);
         }
         if (child)
-            PostDeferred(child, MsgHeaderDialog);
+            PostDeferred(child, WM_HEADERDIALOG);
     });
 }
 
@@ -137,7 +137,7 @@ void TMainForm::NewSelection()
                 AddChild(child);
         }
         if (child)
-            PostDeferred(child, MsgHeaderDialog);
+            PostDeferred(child, WM_HEADERDIALOG);
     });
 }
 
@@ -148,7 +148,7 @@ void TMainForm::OrderListItemClick()
             Area->setActiveSubWindow(sub);
             return;
         }
-    PostDeferred(MsgOpenRegistry);
+    PostDeferred(WM_OPENREGISTRY);
 }
 
 void TMainForm::OpenFiles(int filterIndex)
@@ -367,22 +367,22 @@ void TMainForm::HandleDeferred(int message)
 {
     Guarded([&] {
         switch (message) {
-        case MsgOpenRegistry:
+        case WM_OPENREGISTRY:
             if (Factory) {
                 TWaitGuard wait;
                 if (TChildWindow* child = Factory->NewRegistryWindow(*this))
                     AddChild(child);
             }
             break;
-        case MsgPresentation:
+        case WM_PRESENTATION:
             if (Dialogs.Presentation)
                 Dialogs.Presentation();
             break;
-        case MsgCurrency:
+        case WM_CURRENCYDIALOG:
             if (Dialogs.Currency)
                 Dialogs.Currency(CurrencyItem->text());
             break;
-        case MsgNews:
+        case WM_NEWSPANEL:
             if (News) {
                 RefreshNews();
                 Timer1->start(qMax(10, News->IntervalSeconds()) * 1000);

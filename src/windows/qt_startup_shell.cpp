@@ -182,7 +182,7 @@ void TQtStartupShell::SetMainWindowState(int state)
     }
 }
 
-void TQtStartupShell::PostDeferred(TDeferredAction action)
+void TQtStartupShell::PostDeferred(TWindowRequest action)
 {
     if (Main)
         Main->PostDeferred(static_cast<int>(action));

@@ -29,7 +29,7 @@ public:
     void CreateMainWindow() override;
     void CreateExportFilters() override;
     void SetMainWindowState(int state) override;
-    void PostDeferred(TDeferredAction action) override;
+    void PostDeferred(TWindowRequest action) override;
     void RunMessageLoop() override;
     int MainWindowState() override;
     void DestroyAll() override;

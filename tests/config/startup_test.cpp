@@ -38,7 +38,7 @@ public:
     void CreateMainWindow() override { Log << QStringLiteral("main window"); }
     void CreateExportFilters() override { Log << QStringLiteral("export filters"); }
     void SetMainWindowState(int state) override { Log << QStringLiteral("state %1").arg(state); }
-    void PostDeferred(TDeferredAction action) override { Log << QStringLiteral("post %1").arg(int(action)); }
+    void PostDeferred(TWindowRequest action) override { Log << QStringLiteral("post %1").arg(int(action)); }
     void RunMessageLoop() override { Log << QStringLiteral("loop"); }
     int MainWindowState() override { return FinalState; }
     void DestroyAll() override { Log << QStringLiteral("destroy"); }

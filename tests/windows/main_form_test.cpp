@@ -123,7 +123,7 @@ TEST_F(MainFormTest, CaptionMinimumSizeStatusPanelsAndBands)
     EXPECT_FALSE(form->OrderLstToolBarBand()->isVisible());
     EXPECT_TRUE(form->SaveAction()->isEnabled());
     EXPECT_TRUE(form->FindItem(QStringLiteral("&Закрыть"))->isEnabled());
-    form->HandleDeferred(TMainForm::MsgOpenRegistry);
+    form->HandleDeferred(WM_OPENREGISTRY);
     EXPECT_FALSE(form->OrderToolBarBand()->isVisible());
     EXPECT_TRUE(form->OrderLstToolBarBand()->isVisible());
     EXPECT_EQ(form->OrderListNavigator()->Shown().size(), 8);
@@ -148,7 +148,7 @@ TEST_F(MainFormTest, ToolBarCommandsGoToTheActiveChildOfTheirKind)
                                                QStringLiteral("selection2 delete")}));
 
     Factory.Log.clear();
-    form->HandleDeferred(TMainForm::MsgOpenRegistry);
+    form->HandleDeferred(WM_OPENREGISTRY);
     for (QAction* a : {form->RegistrateOrderAction(), form->OpenRegOrderAction(), form->DeleteRegOrderAction(),
                        form->MoveToArchiveAction(), form->NewPosAction()})
         a->trigger();
@@ -173,7 +173,7 @@ TEST_F(MainFormTest, NewFollowsTheActiveChildAndHeaderDialogIsDeferred)
     form->NewSelection();
     form->NewButClick(); // a selection is active: another selection
     EXPECT_EQ(Factory.Made.last()->Kind(), TChildKind::Selection);
-    form->HandleDeferred(TMainForm::MsgOpenRegistry);
+    form->HandleDeferred(WM_OPENREGISTRY);
     form->NewButClick(); // the registry is active: an order
     EXPECT_EQ(Factory.Made.last()->Kind(), TChildKind::Order);
 }
@@ -181,7 +181,7 @@ TEST_F(MainFormTest, NewFollowsTheActiveChildAndHeaderDialogIsDeferred)
 TEST_F(MainFormTest, NewSelectionFromMarkedRegistryRowsAsksFirst)
 {
     auto form = Make();
-    form->HandleDeferred(TMainForm::MsgOpenRegistry);
+    form->HandleDeferred(WM_OPENREGISTRY);
     TTestChild* registry = Factory.Made.last();
     registry->Marked = true;
     TScriptedMessages::Current().Answer(1);
@@ -342,7 +342,7 @@ TEST_F(MainFormTest, SaveAllGoesFromLastToFirstAndSkipsTheRegistry)
     form->RunFileDialog = [](QFileDialog&) { return true; };
     form->NewOrder();
     Factory.Made.last()->Path = QStringLiteral("/x/1.kfo370");
-    form->HandleDeferred(TMainForm::MsgOpenRegistry);
+    form->HandleDeferred(WM_OPENREGISTRY);
     form->NewSelection();
     Factory.Made.last()->Path = QStringLiteral("/x/3.kfs370");
     Factory.Log.clear();
@@ -375,10 +375,10 @@ TEST_F(MainFormTest, DeferredActionsRunAfterTheCurrentEventInPostingOrder)
     QStringList log;
     form->Commands().Presentation = [&] { log << QStringLiteral("presentation"); };
     form->Commands().Currency = [&](const QString& caption) { log << caption; };
-    form->PostDeferred(TMainForm::MsgOpenRegistry);
-    form->PostDeferred(TMainForm::MsgPresentation);
-    form->PostDeferred(TMainForm::MsgCurrency);
-    form->PostDeferred(TMainForm::MsgNews);
+    form->PostDeferred(WM_OPENREGISTRY);
+    form->PostDeferred(WM_PRESENTATION);
+    form->PostDeferred(WM_CURRENCYDIALOG);
+    form->PostDeferred(WM_NEWSPANEL);
     EXPECT_TRUE(Factory.Made.isEmpty());
     EXPECT_TRUE(log.isEmpty());
     QApplication::processEvents();
@@ -409,7 +409,7 @@ TEST_F(MainFormTest, NewsPanelShowsHeadlinesAndMessagesAndPollsNoFasterThanTenSe
     news.Personal = {{3, QStringLiteral("Счёт"), true}};
     form->SetNewsSource(&news);
     form->FindItem(QStringLiteral("Показывать панель новостей"))->setChecked(false);
-    form->HandleDeferred(TMainForm::MsgNews);
+    form->HandleDeferred(WM_NEWSPANEL);
     EXPECT_EQ(form->NewsPanel()->Memo()->toPlainText(),
               QStringLiteral("Новости #7. Новые петли. Просмотреть...>>>\nНовости #6. Прайс. Просмотреть...>>>"));
     EXPECT_TRUE(form->NewsPanel()->isVisible()); // arriving news switch the panel on

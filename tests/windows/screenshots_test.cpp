@@ -49,7 +49,7 @@ TEST(Screenshots, FrameAndStartUpWindows)
         form.SetStatusPanel(3, QStringLiteral("RUB"));
         QApplication::processEvents();
         Shot(form, QStringLiteral("main_order") + suffix);
-        form.HandleDeferred(TMainForm::MsgOpenRegistry);
+        form.HandleDeferred(WM_OPENREGISTRY);
         form.ChildArea()->currentSubWindow()->showMaximized();
         QApplication::processEvents();
         Shot(form, QStringLiteral("main_registry") + suffix);

@@ -116,7 +116,7 @@ public:
     void CreateMainWindow() override {}
     void CreateExportFilters() override {}
     void SetMainWindowState(int) override {}
-    void PostDeferred(TDeferredAction) override {}
+    void PostDeferred(TWindowRequest) override {}
     void RunMessageLoop() override {}
     int MainWindowState() override { return 0; }
     void DestroyAll() override {}
