@@ -55,7 +55,9 @@ QString TFormats::FormatFloat(double value, int decimals, bool thousands) const
     return value < 0 && !zero ? u'-' + out : out;
 }
 
-QString TFormats::FormatMoney(TMoney value, int decimals) const
+QString TFormats::FormatMoney(TMoney value, int decimals) const { return FormatMoney(value, decimals, Symbol); }
+
+QString TFormats::FormatMoney(TMoney value, int decimals, const QString& symbol) const
 {
     const int places = decimals < 0 ? Decimals : decimals;
     QString text = value.ToString(places > 4 ? 4 : places);
@@ -70,7 +72,7 @@ QString TFormats::FormatMoney(TMoney value, int decimals) const
     QString out = Group(whole);
     if (!fraction.isEmpty())
         out += Decimal + fraction;
-    return (negative ? QStringLiteral("-") : QString()) + out + u' ' + Symbol;
+    return (negative ? QStringLiteral("-") : QString()) + out + u' ' + symbol;
 }
 
 QString TFormats::FormatDate(const QDate& date) const

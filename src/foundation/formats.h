@@ -37,6 +37,8 @@ public:
     // symbol. Uses the currency decimals in force unless decimals (>= 0) is given; rounded as
     // TMoney::ToString rounds.
     QString FormatMoney(TMoney value, int decimals = -1) const;
+    // The same with another currency symbol (a document shown beside the active one).
+    QString FormatMoney(TMoney value, int decimals, const QString& symbol) const;
     // Short date; empty for an invalid date.
     QString FormatDate(const QDate& date) const;
     // Short date, then " hh:mm:ss" when the time is not midnight; empty for an invalid value.

@@ -53,6 +53,7 @@ void ShowWarning(const QString& text) { Messages().Warning(text); }
 void ShowInformation(const QString& text) { Messages().Information(text); }
 bool ShowConfirm(const QString& text) { return Messages().Confirm(text); }
 bool ShowConfirmOrAbort(const QString& text) { return Messages().ConfirmOrAbort(text); }
+int ShowYesNoCancel(const QString& text) { return Messages().YesNoCancel(text); }
 int BtnDlg2(const QString& text, const QString& button1, const QString& button2, const QString& caption)
 {
     return Messages().Question(text, button1, button2, caption);

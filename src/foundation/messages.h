@@ -5,6 +5,12 @@
 // The system's modal questions and notices. The core never shows a window itself: it calls the
 // installed handler, which is the Qt dialogs in the application, a printing handler in the
 // command-line tool and a scripted one in tests.
+// The captions of the four boxes.
+inline constexpr const char* ErrorCaption = "Error";
+inline constexpr const char* WarningCaption = "Warning";
+inline constexpr const char* InformationCaption = "Information";
+inline constexpr const char* ConfirmCaption = "Confirm";
+
 enum class TWaitCursor { Hourglass, Database };
 
 class TMessageHandler
@@ -22,6 +28,12 @@ public:
     // Two buttons with their captions: 1 for the first, 2 for the second, 0 when closed otherwise.
     virtual int Question(const QString& text, const QString& button1, const QString& button2,
                          const QString& caption) = 0;
+    // Yes, No and Cancel: 1 for Yes, 2 for No, 0 for Cancel and for a box closed otherwise.
+    // Without a box of its own a handler asks the two-button question, closed for Cancel.
+    virtual int YesNoCancel(const QString& text)
+    {
+        return Question(text, QStringLiteral("Да"), QStringLiteral("Нет"), QString::fromLatin1(ConfirmCaption));
+    }
 
     virtual void BeginWait(TWaitCursor) {}
     virtual void EndWait() {}
@@ -40,14 +52,11 @@ void ShowInformation(const QString& text);
 bool ShowConfirm(const QString& text);
 bool ShowConfirmOrAbort(const QString& text);
 // TBtnDlg2: 1 for the first button, 2 for the second, 0 when closed otherwise.
+// 1 Yes, 2 No, 0 Cancel.
+int ShowYesNoCancel(const QString& text);
 int BtnDlg2(const QString& text, const QString& button1, const QString& button2, const QString& caption);
 
 void BeginWait();
 void BeginDbWait();
 void EndWait();
 
-// The captions of the four boxes.
-inline constexpr const char* ErrorCaption = "Error";
-inline constexpr const char* WarningCaption = "Warning";
-inline constexpr const char* InformationCaption = "Information";
-inline constexpr const char* ConfirmCaption = "Confirm";

@@ -68,6 +68,24 @@ void TokfOrder::Delete(int index)
         Positions.erase(Positions.begin() + index);
 }
 
+void TokfOrder::Move(int from, int to)
+{
+    const int count = PositionCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    auto first = Positions.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
+
+void TokfOrder::Replace(int index, std::unique_ptr<TokfConstruction> position)
+{
+    position->Order = this;
+    Positions.at(static_cast<size_t>(index)) = std::move(position);
+}
+
 TokfConstruction* TokfOrder::FindByPosNo(const QString& posNo)
 {
     const QString wanted = UpperCp1251(posNo);

@@ -70,6 +70,10 @@ public:
     int IndexOf(const TokfConstruction* position) const;
     void Clear();
     void Delete(int index);
+    // Takes the position out of `from` and puts it at `to` (an index of the list without it).
+    void Move(int from, int to);
+    // Puts the position (its Order becomes this order) in place of the one at index, which is freed.
+    void Replace(int index, std::unique_ptr<TokfConstruction> position);
 
     int CurrencyCount() const { return Currencies.Count(); }
     TokfCurrencyItem& CurrencyItem(int index) { return Currencies.Item(index); }

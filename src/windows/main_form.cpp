@@ -60,6 +60,8 @@ TMainForm::TMainForm(TFrameSettings settings, QWidget* parent)
     layout->addWidget(GeneralNewsPanel);
 
     connect(Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        if (TChildWindow* child = ActiveChild())
+            child->Activate();
         MergeMenus(ActiveChild());
         UpdateMenuItems();
     });
@@ -103,12 +105,10 @@ void TMainForm::CreateMenus()
     NewMenu = FileMenu->addMenu(QStringLiteral("&Новый"));
     AddItem(NewMenu, QStringLiteral("Заказ"), &TMainForm::NewOrder);
     AddItem(NewMenu, QStringLiteral("Выборка"), &TMainForm::NewSelection);
-    // Ctrl+N belongs to "&Новый" itself and creates what the active child suggests.
-    auto* newShortcut = new QAction(this);
-    newShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    newShortcut->setObjectName(QStringLiteral("NewShortcut"));
-    connect(newShortcut, &QAction::triggered, this, &TMainForm::NewButClick);
-    addAction(newShortcut);
+    // Ctrl+N belongs to "&Новый" itself, shown beside it, and creates what the active child
+    // suggests (as the tool bar's "Новый").
+    NewMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(NewMenu->menuAction(), &QAction::triggered, this, &TMainForm::NewButClick);
     OpenItem = FileMenu->addAction(QStringLiteral("&Открыть..."));
     OpenItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(OpenItem, &QAction::triggered, this, [this] { OpenFiles(0); });

@@ -80,6 +80,10 @@ public:
     void OpenFiles(int filterIndex); // 0 chooses by the active child
     bool SaveChild(TChildWindow* child);
     bool SaveChildAs(TChildWindow* child);
+    // The open dialog for one order file, starting in the orders folder; empty when cancelled.
+    QString ChooseOrderFile();
+    // The child's save dialog with `name` proposed in its folder; empty when cancelled.
+    QString ChooseSaveFile(TChildWindow* child, const QString& name);
     void SaveItemClick();
     void SaveAsItemClick();
     void SaveAllItemClick();
@@ -158,6 +162,9 @@ private:
     QAction* AddHook(QMenu* menu, const QString& caption, std::function<void()> TFrameCommands::*hook);
     QMdiSubWindow* SubWindowOf(TChildWindow* child) const;
     TChildWindow* ChildOf(QMdiSubWindow* sub) const;
+    void PrepareOpenDialog(QFileDialog& dialog, int filterIndex);
+    // The open child of this kind showing the file, or null.
+    QMdiSubWindow* WindowOfFile(TChildKind kind, const QString& path) const;
     void RunChildCommand(void (TChildWindow::*command)(), std::initializer_list<TChildKind> kinds);
     void MergeMenus(TChildWindow* child);
     void RebuildWindowMenu();

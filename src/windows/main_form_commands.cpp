@@ -2,6 +2,7 @@
 // the tool bar commands to the active child.
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -151,32 +152,56 @@ void TMainForm::OrderListItemClick()
     PostDeferred(WM_OPENREGISTRY);
 }
 
-void TMainForm::OpenFiles(int filterIndex)
+void TMainForm::PrepareOpenDialog(QFileDialog& dialog, int filterIndex)
 {
     const QStringList filters = DialogFilters(OpenFilter);
-    QFileDialog dialog(this, QStringLiteral("Открыть..."));
+    dialog.setWindowTitle(QStringLiteral("Открыть..."));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDefaultSuffix(DefaultSuffix(OrderExtension));
     dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(filterIndex - 1));
+    dialog.setDirectory(filterIndex == 3 ? Setup.SelectionsFolder : Setup.OrdersFolder);
+}
+
+QMdiSubWindow* TMainForm::WindowOfFile(TChildKind kind, const QString& path) const
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (QMdiSubWindow* sub : Area->subWindowList())
+        if (TChildWindow* child = ChildOf(sub); child && child->Kind() == kind && !child->IsNew()
+            && QFileInfo(child->FileName()).canonicalFilePath() == wanted)
+            return sub;
+    return nullptr;
+}
+
+void TMainForm::OpenFiles(int filterIndex)
+{
     if (filterIndex == 0) {
         TChildWindow* active = ActiveChild();
         filterIndex = active && active->Kind() == TChildKind::Selection ? 3 : 1;
     }
-    dialog.selectNameFilter(filters.value(filterIndex - 1));
-    dialog.setDirectory(filterIndex == 3 ? Setup.SelectionsFolder : Setup.OrdersFolder);
+    QFileDialog dialog(this);
+    PrepareOpenDialog(dialog, filterIndex);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     if (!RunFileDialog(dialog))
         return;
 
     // The kind follows the filter chosen when the dialog closed; the old format's filter opens nothing.
-    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    const int chosen = static_cast<int>(DialogFilters(OpenFilter).indexOf(dialog.selectedNameFilter())) + 1;
     if (!Factory || (chosen != 1 && chosen != 3))
         return;
+    const TChildKind kind = chosen == 1 ? TChildKind::Order : TChildKind::Selection;
     TWaitGuard wait;
     for (const QString& path : dialog.selectedFiles()) {
+        // A document is edited in one window only: opening it again brings that window forward.
+        if (QMdiSubWindow* open = WindowOfFile(kind, path)) {
+            Area->setActiveSubWindow(open);
+            continue;
+        }
         Guarded([&] {
             TChildWindow* child =
-                chosen == 1 ? Factory->NewOrderWindow(*this) : Factory->NewSelectionWindow(*this, nullptr);
+                kind == TChildKind::Order ? Factory->NewOrderWindow(*this) : Factory->NewSelectionWindow(*this, nullptr);
             if (!child)
                 return;
             bool loaded = false;
@@ -189,10 +214,18 @@ void TMainForm::OpenFiles(int filterIndex)
     }
 }
 
-bool TMainForm::SaveChildAs(TChildWindow* child)
+QString TMainForm::ChooseOrderFile()
 {
-    if (!child || child->Kind() == TChildKind::Registry)
-        return false;
+    QFileDialog dialog(this);
+    PrepareOpenDialog(dialog, 1);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!RunFileDialog(dialog) || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString TMainForm::ChooseSaveFile(TChildWindow* child, const QString& name)
+{
     const bool order = child->Kind() == TChildKind::Order;
     const QStringList filters = DialogFilters(order ? SaveOrderFilter : SaveSelectionFilter);
     QFileDialog dialog(this, order ? QStringLiteral("Сохранить заказ...") : QStringLiteral("Сохранить выборку..."));
@@ -202,12 +235,22 @@ bool TMainForm::SaveChildAs(TChildWindow* child)
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDirectory(order ? Setup.OrdersFolder : Setup.SelectionsFolder);
-    dialog.selectFile(child->IsNew() ? child->ProposedFileName() : child->FileName());
+    dialog.selectFile(name);
     if (!RunFileDialog(dialog) || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool TMainForm::SaveChildAs(TChildWindow* child)
+{
+    if (!child || child->Kind() == TChildKind::Registry)
+        return false;
+    const QString path = ChooseSaveFile(child, child->IsNew() ? child->ProposedFileName() : child->FileName());
+    if (path.isEmpty())
         return false;
     bool saved = false;
     TWaitGuard wait;
-    Guarded([&] { saved = child->SaveDocument(dialog.selectedFiles().first()); });
+    Guarded([&] { saved = child->SaveDocument(path); });
     return saved;
 }
 

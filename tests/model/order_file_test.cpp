@@ -1,6 +1,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "foundation/error.h"
+#include "model/position_copies.h"
 #include "model/versions.h"
 #include "model_fixtures.h"
 #include "support/scripted_messages.h"
@@ -128,4 +130,46 @@ TEST(Order, PositionsLookupIterationAndSorting)
     EXPECT_EQ(order.Position(0).Name, QStringLiteral("А"));
     order.Delete(0);
     EXPECT_EQ(order.PositionCount(), 2);
+}
+
+TEST(OrderPositions, MoveReplaceAndCopiesForTheClipboard)
+{
+    TokfOrder order;
+    order.Currency = 1;
+    order.Currencies.Add({1, 1.0f});
+    for (const char* no : {"A", "B", "C", "D"})
+        AddTwoSashPosition(order, QString::fromLatin1(no));
+    auto numbers = [&] {
+        QString s;
+        for (int i = 0; i < order.PositionCount(); ++i)
+            s += order.Position(i).PosNo;
+        return s;
+    };
+    order.Move(0, 2); // down: after the target
+    EXPECT_EQ(numbers(), QStringLiteral("BCAD"));
+    order.Move(3, 1); // up: before it
+    EXPECT_EQ(numbers(), QStringLiteral("BDCA"));
+    order.Move(0, 9);
+    EXPECT_EQ(numbers(), QStringLiteral("BDCA"));
+
+    auto other = std::make_unique<TokfConstruction>();
+    other->PosNo = QStringLiteral("X");
+    order.Replace(1, std::move(other));
+    EXPECT_EQ(numbers(), QStringLiteral("BXCA"));
+    EXPECT_EQ(order.Position(1).Order, &order);
+
+    const QByteArray bytes = WritePositions(order, {0, 2});
+    TokfOrder target;
+    target.Currency = 1;
+    target.Currencies.Add({1, 1.0f});
+    TPositionCopies copies = ReadPositions(bytes, target);
+    ASSERT_EQ(copies.Positions.size(), 2u);
+    EXPECT_TRUE(copies.SamePricing);
+    EXPECT_EQ(copies.Positions[1]->Order, &target);
+    EXPECT_EQ(StoredBytes(*copies.Positions[1]), StoredBytes(order.Position(2)));
+    target.Currencies.Item(0).Rate = 2;
+    EXPECT_FALSE(ReadPositions(bytes, target).SamePricing);
+
+    EXPECT_THROW(ReadPositions(QByteArray("garbage"), target), TError);
+    EXPECT_THROW(ReadPositions(bytes.left(bytes.size() - 40), target), TError);
 }

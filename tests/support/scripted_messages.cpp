@@ -30,6 +30,12 @@ int TScriptedMessages::Question(const QString& text, const QString&, const QStri
     return Next(1);
 }
 
+int TScriptedMessages::YesNoCancel(const QString& text)
+{
+    ShownBoxes.push_back({QStringLiteral("YesNoCancel"), text});
+    return Next(1);
+}
+
 void TScriptedMessages::Clear()
 {
     ShownBoxes.clear();

@@ -13,7 +13,7 @@ class TScriptedMessages final : public TMessageHandler
 public:
     struct TShown
     {
-        QString Kind; // "Error", "Warning", "Information", "Confirm", "ConfirmOrAbort", "Question"
+        QString Kind; // "Error", "Warning", "Information", "Confirm", "ConfirmOrAbort", "Question", "YesNoCancel"
         QString Text;
     };
 
@@ -28,9 +28,10 @@ public:
     bool ConfirmOrAbort(const QString& text) override;
     int Question(const QString& text, const QString& button1, const QString& button2,
                  const QString& caption) override;
+    int YesNoCancel(const QString& text) override;
 
     // Answers for the next questions, in order; when the script is empty Confirm answers true
-    // and Question answers 1.
+    // and Question and YesNoCancel answer 1.
     void Answer(int answer) { Answers.push_back(answer); }
     void Clear();
     const std::deque<TShown>& Shown() const { return ShownBoxes; }

@@ -9,8 +9,6 @@
 #include "app/cli/command.h"
 #include "catalog/data_module.h"
 #include "catalog/demo_generator.h"
-#include "config/setup.h"
-#include "engine/param_lookups.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
@@ -29,32 +27,6 @@ bool ReadInputFile(const QString& path, QByteArray& bytes)
     }
     bytes = file.readAll();
     return true;
-}
-
-TNewOrderDefaults NewOrderDefaults()
-{
-    const TokfSetup& s = Setup();
-    TNewOrderDefaults d;
-    d.ProfSys = s.DefProfSys;
-    d.FurnSys = s.DefFurnSys;
-    d.InnerProfColor = SystemBaseColor(d.ProfSys);
-    d.OuterProfColor = d.InnerProfColor;
-    d.FurnColor = SystemBaseColor(d.FurnSys);
-    d.Handle = s.DefHandle;
-    d.FalzType = s.DefFalzType;
-    d.DornType = s.DefDornType;
-    d.StulpType = s.DefStulpFalzType;
-    d.OpenType = s.DefFlugelType;
-    d.Material = s.DefMaterial;
-    d.Currency = s.CurCurrency;
-    d.PriceGroupNo = s.PriceGrpNo;
-    d.NDSTax = s.NDSTax;
-    d.TotalNDS = s.TotalNDS;
-    d.ShowIncludingNDS = s.ShowIncludingNDS;
-    d.ObjectType = s.DefFurnSysGroup == 0 ? 0 : 1;
-    d.ProfWidth = s.DefProfWidth;
-    d.ProfThickness = s.DefProfThickness;
-    return d;
 }
 
 void MakePricingContext(const TokfOrder& order)

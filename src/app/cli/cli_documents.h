@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "engine/new_order.h"
 #include "model/mat_list.h"
 #include "model/order_json.h"
 
@@ -12,10 +13,6 @@ class TokfOrderSelection;
 
 // Reads a whole input file; a missing or unreadable file is reported and gives false.
 bool ReadInputFile(const QString& path, QByteArray& bytes);
-
-// A new order's defaults as the order window fills them: the settings, the base colours of the
-// profile and fittings systems.
-TNewOrderDefaults NewOrderDefaults();
 
 // The document's currency, VAT rate and snapshot become the pricing context, as when its window
 // is activated.

@@ -76,6 +76,26 @@ int TQtMessages::Question(const QString& text, const QString& button1, const QSt
     return dialog.Run();
 }
 
+int TQtMessages::YesNoCancel(const QString& text)
+{
+    TArrowWhileModal arrow;
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ConfirmCaption), DisplayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return 1;
+    case QMessageBox::No:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 void TQtMessages::BeginWait(TWaitCursor kind)
 {
     const Qt::CursorShape shape = kind == TWaitCursor::Database ? Qt::BusyCursor : Qt::WaitCursor;

@@ -16,6 +16,7 @@ public:
     bool ConfirmOrAbort(const QString& text) override;
     int Question(const QString& text, const QString& button1, const QString& button2,
                  const QString& caption) override;
+    int YesNoCancel(const QString& text) override;
 
     // The hourglass or the database-wait cursor; a second begin changes the shape only, and one
     // end always brings back the cursor from before the first begin.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "windows/child_window.h"
+
+// The application's child windows. The selection window and the order registry window have no
+// window of their own yet: their commands say so and create nothing.
+class TAppChildFactory : public TChildFactory
+{
+public:
+    TChildWindow* NewOrderWindow(TMainForm& frame) override;
+    TChildWindow* NewSelectionWindow(TMainForm& frame, TChildWindow* source) override;
+    TChildWindow* NewRegistryWindow(TMainForm& frame) override;
+    bool Offers(TChildKind kind) const override { return kind == TChildKind::Order; }
+};
+
+// The order window with the application's dialogs for its header and positions.
+class TOrderForm;
+TOrderForm* NewOrderForm(TMainForm& frame);

@@ -1,0 +1,258 @@
+// The order window: creation, the window's state, activation with the pricing context, the
+// status bar and caption, requests and closing.
+#include "windows/order_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "config/setup.h"
+#include "config/window_requests.h"
+#include "engine/article_lookups.h"
+#include "engine/new_order.h"
+#include "foundation/error.h"
+#include "foundation/formats.h"
+#include "foundation/messages.h"
+#include "foundation/text_helpers.h"
+#include "model/order.h"
+#include "model/pricing.h"
+#include "windows/main_form.h"
+#include "windows/position_list_model.h"
+
+namespace {
+const QString NewOrderFileName = QStringLiteral("NewOrder.kfo370");
+
+// The defaults of a new order; a catalogue that cannot answer (it was reported at start-up)
+// leaves the base colours empty rather than refusing the window.
+TNewOrderDefaults DefaultsForNewOrder()
+{
+    if (!HasSetup())
+        return {};
+    try {
+        return NewOrderDefaults();
+    } catch (const std::exception&) {
+        return SettingsDefaults(Setup());
+    }
+}
+
+QLabel* StatusPanel(int width)
+{
+    auto* panel = new QLabel;
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(width);
+    panel->setContentsMargins(3, 1, 3, 1);
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return panel;
+}
+} // namespace
+
+TOrderForm::TOrderForm(TMainForm& frame, QWidget* parent)
+    : QWidget(parent), Frame(frame), OrderObject(std::make_unique<TokfOrder>())
+{
+    setObjectName(QStringLiteral("OrderForm"));
+    InitNewOrder(*OrderObject, DefaultsForNewOrder());
+
+    State.FileName = NewOrderFileName;
+
+    auto* status = new QWidget;
+    status->setObjectName(QStringLiteral("StatusBar"));
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(2);
+    const int widths[] = {70, 150, 150, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels << StatusPanel(widths[i]);
+        statusLayout->addWidget(StatusPanels.last(), i == 3 ? 1 : 0);
+    }
+
+    CreateList();
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->addWidget(List);
+    splitter->addWidget(CreateInfoPanel());
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(status);
+    layout->addWidget(splitter, 1);
+
+    CreateMenus();
+    MakePricingContext();
+    RefreshAll();
+}
+
+TOrderForm::~TOrderForm() { ClearPricingContext(); }
+
+QString TOrderForm::ProposedFileName() const { return ReplaceForbiddenChars(OrderObject->No); }
+
+QString TOrderForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < StatusPanels.size() ? StatusPanels[panel]->text() : QString();
+}
+
+QAction* TOrderForm::Item(const QString& caption) const
+{
+    for (QMenu* menu : {EditMenu, OrderMenu, ServiceMenu})
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->text() == caption)
+                return action;
+    return nullptr;
+}
+
+QList<QMenu*> TOrderForm::MergedMenus() { return {EditMenu, OrderMenu, ServiceMenu}; }
+
+// The order's currency, VAT rate and rate snapshot price everything computed from now on, and
+// money is shown in its currency with four decimals.
+void TOrderForm::MakePricingContext()
+{
+    const TokfOrder& order = *OrderObject;
+    SetPricingContext({order.Currency, order.NDSTax, &order.Currencies});
+    try {
+        CurrencySymbol = CurrencyName(order.Currency);
+    } catch (const std::exception&) {
+        CurrencySymbol.clear();
+    }
+    Formats().SetCurrency(CurrencySymbol, 4);
+    Model->SetCurrencySymbol(CurrencySymbol);
+}
+
+// A context that still points at this order's snapshot must not outlive the order.
+void TOrderForm::ClearPricingContext()
+{
+    if (PricingContext().Rates != &OrderObject->Currencies)
+        return;
+    SetPricingContext({});
+    Formats().SetCurrency(QString(), 4);
+}
+
+void TOrderForm::Activate()
+{
+    MakePricingContext();
+    UpdateCaption();
+    UpdateStatus();
+}
+
+void TOrderForm::MarkChanged()
+{
+    State.Saved = false;
+}
+
+void TOrderForm::UpdateCaption()
+{
+    setWindowTitle(State.FileName);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(State.FileName);
+}
+
+void TOrderForm::UpdateStatus()
+{
+    const TokfOrder& order = *OrderObject;
+    StatusPanels[0]->setText(order.No);
+    StatusPanels[1]->setText(order.Customer);
+    StatusPanels[2]->setText(order.Object);
+    StatusPanels[3]->clear();
+    // The frame's panels show the active order's size and total.
+    if (Frame.ActiveChild() == this) {
+        Frame.SetStatusPanel(1, QStringLiteral("Позиций: %1").arg(order.PositionCount()));
+        Frame.SetStatusPanel(2, Formats().FormatMoney(order.TotalWithNDS(), 4, CurrencySymbol));
+        Frame.SetStatusPanel(3, order.CountIncluded() < order.PositionCount()
+                                    ? QStringLiteral("%1/%2").arg(order.CountIncluded()).arg(order.PositionCount())
+                                    : QString());
+    }
+}
+
+// The list, the status bar, the caption and the commands after any change.
+void TOrderForm::Refresh()
+{
+    UpdateStatus();
+    UpdateCaption();
+    if (Frame.ActiveChild() == this)
+        Frame.UpdateMenuItems();
+    else
+        UpdateCommands(Frame);
+    emit Changed();
+}
+
+void TOrderForm::RefreshAll()
+{
+    RebuildList();
+    Refresh();
+}
+
+void TOrderForm::Post(int request) { Frame.PostDeferred(this, request); }
+
+void TOrderForm::Deferred(int message)
+{
+    if (Busy) {
+        Waiting << message;
+        return;
+    }
+    switch (message) {
+    case WM_HEADERDIALOG:
+        RunHeaderDialog();
+        break;
+    case WM_RECALCULATE:
+        RecalcItemClick();
+        break;
+    case WM_SHOWNOTES:
+        // The notes are in the header dialog's last tab; opening an order does not push them forward.
+        break;
+    default:
+        break;
+    }
+}
+
+void TOrderForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Placed)
+        return;
+    Placed = true;
+    // A new window opens in the frame's top-left corner, as large as the area comfortably allows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
+                                                                   && !sub->isMinimized()) {
+        const QSize room = sub->mdiArea()->viewport()->size();
+        sub->resize(QSize(qMin(980, room.width()), qMin(600, room.height())).expandedTo(QSize(400, 300)));
+        sub->move(0, 0);
+    }
+}
+
+void TOrderForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isVisible() || !HasSetup())
+        return;
+    const QWidget* sub = parentWidget() ? parentWidget() : this;
+    Setup().OrderWinState = sub->isMaximized() ? wsMaximized : sub->isMinimized() ? wsMinimized : wsNormal;
+}
+
+void TOrderForm::closeEvent(QCloseEvent* event)
+{
+    if (Busy) {
+        event->ignore();
+        return;
+    }
+    if (!State.Saved) {
+        const int answer = ShowYesNoCancel(QStringLiteral("Сохранить заказ?"));
+        // Yes saves (as, for a new order) and closes only when the order was saved.
+        const bool keep = answer == 0 || (answer == 1 && !Frame.SaveChild(this));
+        if (keep) {
+            event->ignore();
+            return;
+        }
+    }
+    ClearPricingContext();
+    for (int panel = 1; panel <= 3; ++panel)
+        Frame.SetStatusPanel(panel, QString());
+    event->accept();
+}

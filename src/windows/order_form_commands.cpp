@@ -1,0 +1,381 @@
+// The order window's commands: its menus, positions (new, change, delete, clear, copy, paste,
+// add from file), the recalculation, the header dialog and the command states.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <cmath>
+#include <utility>
+
+#include "config/window_requests.h"
+#include "foundation/error.h"
+#include "foundation/messages.h"
+#include "foundation/typed_stream.h"
+#include "foundation/ui/progress_window.h"
+#include "foundation/ui/wait_guard.h"
+#include "model/order.h"
+#include "model/position_copies.h"
+#include "windows/main_form.h"
+#include "windows/order_form.h"
+#include "windows/position_list_model.h"
+
+namespace {
+
+const QString PositionsMimeType = QStringLiteral("application/x-diravir-positions");
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                 std::function<void()> command)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            ShowError(ErrorText(e));
+        }
+    });
+    return action;
+}
+
+// Positions as a workshop reads them when pasted into a text: number, name, size and pieces.
+QString PositionsText(const TokfOrder& order, const QList<int>& rows)
+{
+    QStringList lines;
+    for (int row : rows) {
+        const TokfConstruction& p = order.Position(row);
+        const TOverallSize size = p.OverallSize();
+        lines << QStringLiteral("%1\t%2\t%3 x %4\t%5")
+                     .arg(p.PosNo, p.Name)
+                     .arg(std::lround(size.Width))
+                     .arg(std::lround(size.Height))
+                     .arg(p.Number);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+void TOrderForm::CreateMenus()
+{
+    EditMenu = new QMenu(QStringLiteral("&Редактировать"), this);
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    CopyItem = AddItem(EditMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                       [this] { CopyItemClick(); });
+    PasteItem = AddItem(EditMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                        [this] { PasteItemClick(); });
+    SelectAllItem = AddItem(EditMenu, "SelectAllItem", QStringLiteral("&Выделить все"),
+                            QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAllItemClick(); });
+    EditMenu->addSeparator();
+    ClearOrderItem = AddItem(EditMenu, "ClearOrderItem", QStringLiteral("Очистить "), {}, [this] { ClearOrderItemClick(); });
+    EditMenu->addSeparator();
+    MergeItem = AddItem(EditMenu, "MergeItem", QStringLiteral("&Добавить из файла..."), {}, [this] { MergeItemClick(); });
+
+    OrderMenu = new QMenu(QStringLiteral("&Заказ"), this);
+    OrderMenu->setObjectName(QStringLiteral("OrderMenu"));
+    PropertyItem = AddItem(OrderMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
+    OrderMenu->addSeparator();
+    NewPosItem = AddItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
+                         [this] { NewPosItemClick(); });
+    EditPosItem = AddItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
+    DeletePosItem = AddItem(OrderMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
+    OrderMenu->addSeparator();
+    RecalcItem = AddItem(OrderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                         [this] { RecalcItemClick(); });
+    RegistrateItem = AddItem(OrderMenu, "RegistrateItem", QStringLiteral("Зарегистрировать"), {},
+                             [this] { RegistrateItemClick(); });
+    OrderMenu->addSeparator();
+    QMenu* sort = OrderMenu->addMenu(QStringLiteral("Сортировать"));
+    sort->setObjectName(QStringLiteral("SortMenu"));
+    SortPosItem = AddItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
+    SortNameItem = AddItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
+
+    // The dealer exports come with their own dialogs; until then the menu stays out of sight.
+    ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
+    ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
+    QMenu* exports = ServiceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
+    exports->setObjectName(QStringLiteral("ExportMenu"));
+    bool anyExport = false;
+    for (auto [name, caption] : {std::pair{"ExportTBMItem", "Формат \"ТБМ Навигатор\""},
+                                 std::pair{"ExportVorneItem", "Формат \"ВорнеБела\""},
+                                 std::pair{"ExportXMLItem", "Формат XML"}}) {
+        QAction* item = exports->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        item->setVisible(false);
+        item->setEnabled(false);
+        anyExport = anyExport || item->isVisible();
+    }
+    ServiceMenu->menuAction()->setVisible(anyExport);
+
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommands(Frame); });
+}
+
+void TOrderForm::UpdateCommands(TMainForm& frame)
+{
+    const TokfOrder& order = *OrderObject;
+    const bool selected = SelectedRow() >= 0;
+    const bool included = order.AnyIncluded();
+    CopyItem->setEnabled(selected);
+    EditPosItem->setEnabled(selected);
+    DeletePosItem->setEnabled(selected);
+    PasteItem->setEnabled(ClipboardHasPositions());
+    SelectAllItem->setEnabled(order.PositionCount() > 0);
+    RecalcItem->setEnabled(included);
+    NewPosItem->setEnabled(true);
+    MergeItem->setEnabled(true);
+    if (frame.ActiveChild() != this)
+        return;
+    frame.SaveAction()->setEnabled(!State.Saved);
+    frame.SaveAllAction()->setEnabled(!State.Saved);
+    frame.SaveButAction()->setEnabled(!State.Saved);
+    frame.SaveAsAction()->setEnabled(true);
+    // Printing comes with the report list; the button stays off until then.
+    frame.PrintButAction()->setEnabled(false);
+    frame.OrderPropAction()->setEnabled(true);
+    frame.NewPosAction()->setEnabled(true);
+    frame.EditPosAction()->setEnabled(selected);
+    frame.DeletePosAction()->setEnabled(selected);
+}
+
+void TOrderForm::NewPosItemClick()
+{
+    if (Busy)
+        return;
+    if (!PositionDialog || !FittingsDialog) {
+        ShowInformation(QStringLiteral("Ввод новых позиций пока недоступен в этой версии программы."));
+        return;
+    }
+    MakePricingContext();
+    auto position = std::make_unique<TokfConstruction>(OrderObject.get());
+    try {
+        if (PositionDialog(*position) && FittingsDialog(*position)) {
+            OrderObject->AddPosition(std::move(position));
+            State.CurrentIndex = OrderObject->PositionCount() - 1;
+            MarkChanged();
+            RebuildList();
+        }
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+    }
+    Refresh();
+}
+
+void TOrderForm::EditPosition()
+{
+    const int row = SelectedRow();
+    if (Busy || row < 0)
+        return;
+    if (!FittingsDialog) {
+        ShowInformation(QStringLiteral("Изменение позиций пока недоступно в этой версии программы."));
+        return;
+    }
+    MakePricingContext();
+    // The dialog works on a copy; the position is replaced only when it confirms.
+    try {
+        auto copy = std::make_unique<TokfConstruction>(OrderObject.get());
+        copy->Assign(OrderObject->Position(row));
+        if (FittingsDialog(*copy)) {
+            OrderObject->Replace(row, std::move(copy));
+            Model->RowChanged(row);
+            UpdateInfo();
+            MarkChanged();
+        }
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+    }
+    Refresh();
+}
+
+void TOrderForm::DeletePosItemClick()
+{
+    const int row = SelectedRow();
+    if (Busy || row < 0 || !ShowConfirm(QStringLiteral("Удалить позицию?")))
+        return;
+    OrderObject->Delete(row);
+    State.CurrentIndex = qMin(row, OrderObject->PositionCount() - 1);
+    MarkChanged();
+    RebuildList();
+    Refresh();
+}
+
+void TOrderForm::ClearOrderItemClick()
+{
+    if (Busy || !ShowConfirm(QStringLiteral("Удалить все позиции?")))
+        return;
+    OrderObject->Clear();
+    State.CurrentIndex = -1;
+    MarkChanged();
+    RebuildList();
+    Refresh();
+}
+
+void TOrderForm::RecalcItemClick()
+{
+    if (Busy || !ShowConfirm(QStringLiteral("Пересчитать выделенные изделия с текущими установками?")))
+        return;
+    MakePricingContext();
+    MarkChanged();
+    Busy = true;
+    TokfOrder& order = *OrderObject;
+    {
+        TProgressWindow progress(QStringLiteral("Пересчет заказа..."), order.CountIncluded(), this);
+        int done = 0;
+        for (int i = 0; i < order.PositionCount(); ++i) {
+            TokfConstruction& p = order.Position(i);
+            if (!p.Included)
+                continue;
+            // A position that fails goes back to what it was, and the run stops there.
+            TSpecStream backup;
+            bool backedUp = false;
+            try {
+                p.SaveBackup(backup);
+                backedUp = true;
+                p.RecalcPrice();
+            } catch (const std::exception& e) {
+                QString text = QStringLiteral("%1\r\n[Позиция: %2]").arg(ErrorText(e), p.PosNo);
+                if (backedUp) {
+                    try {
+                        p.RestoreBackup(backup);
+                    } catch (const std::exception& restore) {
+                        text += QStringLiteral("\r\n") + ErrorText(restore);
+                    }
+                }
+                progress.hide();
+                ShowError(text);
+                break;
+            }
+            if (!progress.Step(++done))
+                break;
+        }
+    }
+    Busy = false;
+    Model->RowsChanged();
+    UpdateInfo();
+    Refresh();
+    RunWaiting();
+}
+
+// Requests that came while a command let events through run now, in their order.
+void TOrderForm::RunWaiting()
+{
+    const QList<int> waiting = std::exchange(Waiting, {});
+    for (int request : waiting)
+        Post(request);
+}
+
+void TOrderForm::PropertyItemClick()
+{
+    if (!Busy)
+        RunHeaderDialog();
+}
+
+bool TOrderForm::RunHeaderDialog()
+{
+    bool priceSettingsChanged = false;
+    bool confirmed = false;
+    try {
+        confirmed = HeaderDialog && HeaderDialog(*OrderObject, priceSettingsChanged);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+    }
+    if (confirmed) {
+        MakePricingContext();
+        MarkChanged();
+        if (OrderObject->PositionCount() > 0 && priceSettingsChanged) {
+            ShowWarning(QStringLiteral("Были изменены настройки, влияющие на цену изделий.\r\n"
+                                       "Для корректной работы необходимо пересчитать заказ!"));
+            Post(WM_RECALCULATE);
+        }
+    }
+    Refresh();
+    return confirmed;
+}
+
+void TOrderForm::MergeItemClick()
+{
+    if (Busy)
+        return;
+    const QString path = Frame.ChooseOrderFile();
+    if (path.isEmpty())
+        return;
+    TokfOrder source;
+    bool loaded = false;
+    {
+        TWaitGuard wait;
+        loaded = source.LoadFromFile(path);
+    }
+    if (!loaded)
+        return;
+    try {
+        AppendCopies(source);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка добаления изделий из файла [%1]!\r\n(%2)").arg(path, ErrorText(e)));
+        return;
+    }
+    if (OrderObject->PositionCount() > 0) {
+        ShowWarning(QStringLiteral("Для корректной работы необходимо пересчитать заказ!"));
+        Post(WM_RECALCULATE);
+    }
+}
+
+void TOrderForm::AppendCopies(const TokfOrder& source)
+{
+    // Every copy is made before any is added, so a failure adds nothing.
+    std::vector<std::unique_ptr<TokfConstruction>> copies;
+    for (int i = 0; i < source.PositionCount(); ++i) {
+        auto copy = std::make_unique<TokfConstruction>(OrderObject.get());
+        copy->Assign(source.Position(i));
+        copies.push_back(std::move(copy));
+    }
+    if (copies.empty())
+        return;
+    for (auto& copy : copies)
+        OrderObject->AddPosition(std::move(copy));
+    MarkChanged();
+    RebuildList();
+    Refresh();
+}
+
+bool TOrderForm::ClipboardHasPositions() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasFormat(PositionsMimeType);
+}
+
+void TOrderForm::CopyItemClick()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(PositionsMimeType, WritePositions(*OrderObject, rows));
+    data->setText(PositionsText(*OrderObject, rows));
+    QApplication::clipboard()->setMimeData(data);
+    UpdateCommands(Frame);
+}
+
+void TOrderForm::PasteItemClick()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (Busy || !data || !data->hasFormat(PositionsMimeType))
+        return;
+    TPositionCopies copies = ReadPositions(data->data(PositionsMimeType), *OrderObject);
+    if (copies.Positions.empty())
+        return;
+    const int first = OrderObject->PositionCount();
+    for (auto& position : copies.Positions)
+        OrderObject->AddPosition(std::move(position));
+    State.CurrentIndex = first;
+    MarkChanged();
+    RebuildList();
+    Refresh();
+    // Positions priced in another currency or at other rates are repriced on request.
+    if (!copies.SamePricing) {
+        ShowWarning(QStringLiteral("Для корректной работы необходимо пересчитать заказ!"));
+        Post(WM_RECALCULATE);
+    }
+}

@@ -1,0 +1,273 @@
+// The order window's position list and the sketch and summary of the current position: rows,
+// selection, included flags, sorting and moving rows.
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "engine/param_lookups.h"
+#include "model/order.h"
+#include "windows/order_form.h"
+#include "windows/position_list_model.h"
+#include "windows/position_sketch.h"
+
+namespace {
+
+// The panel beside the list; a click on its free area opens the order header.
+class TInfoPanel : public QFrame
+{
+public:
+    explicit TInfoPanel(std::function<void()> clicked) : Clicked(std::move(clicked))
+    {
+        setObjectName(QStringLiteral("Panel1"));
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && Clicked)
+            Clicked();
+    }
+
+private:
+    std::function<void()> Clicked;
+};
+
+QString NameOr(const QString& name, const QString& fallback) { return name.isEmpty() ? fallback : name; }
+
+} // namespace
+
+void TPositionListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    // Rows travel only within this list.
+    if (event->source() != this || !indexAt(event->position().toPoint()).isValid()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TPositionListView::dropEvent(QDropEvent* event)
+{
+    const QModelIndex target = indexAt(event->position().toPoint());
+    const int from = currentIndex().row();
+    if (event->source() != this || !target.isValid() || from < 0) {
+        event->ignore();
+        return;
+    }
+    // The list moves the position itself; the view must not insert or remove rows on its own.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (MoveRow && target.row() != from)
+        MoveRow(from, target.row());
+}
+
+void TPositionListView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        emit EnterPressed();
+        return;
+    }
+    // Space ticks the current row's check box, wherever the focus cell is.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+        const QModelIndex box = model()->index(currentIndex().row(), 0);
+        const bool checked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        model()->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TOrderForm::CreateList()
+{
+    Model = new TPositionListModel(*OrderObject, this);
+    List = new TPositionListView;
+    List->setObjectName(QStringLiteral("ListView"));
+    List->setModel(Model);
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setAlternatingRowColors(true);
+    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setDragEnabled(true);
+    List->setAcceptDrops(true);
+    List->setDropIndicatorShown(true);
+    List->setDragDropMode(QAbstractItemView::DragDrop);
+    List->MoveRow = [this](int from, int to) { MovePosition(from, to); };
+
+    QHeaderView* header = List->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < TPositionListModel::ColumnCount; ++column)
+        header->setSectionResizeMode(column, column == TPositionListModel::colName ? QHeaderView::Stretch
+                                                                                    : QHeaderView::ResizeToContents);
+    header->setMinimumSectionSize(24);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == TPositionListModel::colIncluded)
+            ToggleAllIncluded();
+        else if (section == TPositionListModel::colPosNo)
+            SortPosItemClick();
+        else if (section == TPositionListModel::colName)
+            SortNameItemClick();
+    });
+
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(Frame); });
+    connect(List, &QAbstractItemView::doubleClicked, this, [this] { EditPosition(); });
+    connect(List, &TPositionListView::EnterPressed, this, [this] { EditPosition(); });
+    connect(Model, &TPositionListModel::IncludedChanged, this, [this] {
+        MarkChanged();
+        Refresh();
+    });
+}
+
+QWidget* TOrderForm::CreateInfoPanel()
+{
+    auto* panel = new TInfoPanel([this] { PropertyItemClick(); });
+    Sketch = new TPositionSketch;
+    Info = new QPlainTextEdit;
+    Info->setObjectName(QStringLiteral("ConstructionInfo"));
+    Info->setReadOnly(true);
+    Info->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Info->setFocusPolicy(Qt::ClickFocus);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addWidget(Sketch, 3);
+    layout->addWidget(Info, 2);
+    panel->setMinimumWidth(240);
+    return panel;
+}
+
+void TOrderForm::RebuildList()
+{
+    Model->Rebuild();
+    SelectRow(State.CurrentIndex);
+    List->setFocus();
+}
+
+void TOrderForm::SelectRow(int row)
+{
+    if (row >= 0 && row < Model->rowCount()) {
+        const QModelIndex index = Model->index(row, TPositionListModel::colPosNo);
+        List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        List->scrollTo(index);
+    } else {
+        List->selectionModel()->clearSelection();
+        List->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    CurrentRowChanged();
+}
+
+void TOrderForm::CurrentRowChanged()
+{
+    const QModelIndex current = List->currentIndex();
+    State.CurrentIndex = current.isValid() ? current.row() : -1;
+    UpdateInfo();
+    UpdateCommands(Frame);
+}
+
+int TOrderForm::SelectedRow() const
+{
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid() && List->selectionModel()->isRowSelected(current.row()))
+        return current.row();
+    const QList<int> rows = SelectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<int> TOrderForm::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : List->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The catalogue names of the current position's parameters, then its complects.
+void TOrderForm::UpdateInfo()
+{
+    Info->clear();
+    const int row = SelectedRow();
+    const TokfConstruction* p = row >= 0 && row < OrderObject->PositionCount() ? &OrderObject->Position(row) : nullptr;
+    Sketch->SetPosition(p);
+    if (!p)
+        return;
+    QStringList lines;
+    // A look-up that fails leaves the summary as far as it got.
+    try {
+        lines << QStringLiteral("Фурнитура: %1").arg(SystemName(p->FurnSys));
+        // Positions carry the keeper system here, which the system list may not hold.
+        lines << QStringLiteral("Профиль: %1").arg(NameOr(SystemName(p->ProfSys), KeeperSystemName(p->ProfSys)));
+        lines << QStringLiteral("Цвет: %1").arg(ColorName(p->Color));
+        lines << QStringLiteral("Фальц: %1").arg(FalzName(p->FalzType));
+        lines << QStringLiteral("Дорнмасс (ств 1 / ств 2): %1 / %2")
+                     .arg(DornName(p->Flugel1.DornType), DornName(p->Flugel2.DornType));
+        lines << QStringLiteral("Тип штульпа: %1").arg(StulpName(p->StulpType));
+        lines << QStringLiteral("Тип створки: %1").arg(OpenTypeName(p->OpenType));
+        QStringList complects;
+        p->ComplectNames(complects);
+        lines << complects;
+    } catch (const std::exception&) {
+    }
+    Info->setPlainText(lines.join(u'\n'));
+    Info->moveCursor(QTextCursor::Start);
+}
+
+void TOrderForm::ToggleAllIncluded()
+{
+    TokfOrder& order = *OrderObject;
+    if (order.PositionCount() == 0)
+        return;
+    const bool included = !order.Position(0).Included;
+    for (int i = 0; i < order.PositionCount(); ++i)
+        order.Position(i).Included = included;
+    Model->RowsChanged();
+    MarkChanged();
+    Refresh();
+}
+
+void TOrderForm::SortPosItemClick()
+{
+    OrderObject->SortByPosNo();
+    Model->RowsChanged();
+    MarkChanged();
+    UpdateInfo();
+    Refresh();
+}
+
+void TOrderForm::SortNameItemClick()
+{
+    OrderObject->SortByName();
+    Model->RowsChanged();
+    MarkChanged();
+    UpdateInfo();
+    Refresh();
+}
+
+void TOrderForm::MovePosition(int from, int to)
+{
+    const int count = OrderObject->PositionCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    OrderObject->Move(from, to);
+    Model->RowsChanged();
+    SelectRow(to);
+    MarkChanged();
+    Refresh();
+}
+
+void TOrderForm::SelectAllItemClick()
+{
+    List->selectAll();
+    UpdateCommands(Frame);
+}

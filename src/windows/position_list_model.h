@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class TokfOrder;
+
+// The rows of the order window's position list, read straight from the order: one row per
+// position in the order's order. The window tells the model when the positions change.
+class TPositionListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum TColumn { colIncluded, colPosNo, colWidth, colHeight, colNumber, colName, colPrice, colCost, ColumnCount };
+
+    explicit TPositionListModel(TokfOrder& order, QObject* parent = nullptr);
+
+    // Money is shown with the order's currency symbol and four decimals.
+    void SetCurrencySymbol(const QString& symbol);
+
+    // The positions were added, removed or replaced as a whole.
+    void Rebuild();
+    // The same rows with new contents (sorted, moved, recalculated, included flags).
+    void RowsChanged();
+    void RowChanged(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+
+signals:
+    // The user ticked or cleared a row's check box; the position's flag already follows it.
+    void IncludedChanged(int row);
+
+private:
+    TokfOrder& Order;
+    QString Symbol;
+};
