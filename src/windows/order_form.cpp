@@ -163,17 +163,18 @@ void TOrderForm::UpdateStatus()
     StatusPanels[3]->clear();
     // The frame's panels show the active order's size and total.
     if (Frame.ActiveChild() == this) {
-        Frame.SetStatusPanel(1, QStringLiteral("Позиций: %1").arg(order.PositionCount()));
+        const int included = order.CountIncluded();
+        Frame.SetStatusPanel(1, included == order.PositionCount()
+                                    ? QStringLiteral("Позиций: %1").arg(order.PositionCount())
+                                    : QStringLiteral("В расчете: %1 из %2").arg(included).arg(order.PositionCount()));
         Frame.SetStatusPanel(2, Formats().FormatMoney(order.TotalWithNDS(), 4, CurrencySymbol));
-        Frame.SetStatusPanel(3, order.CountIncluded() < order.PositionCount()
-                                    ? QStringLiteral("%1/%2").arg(order.CountIncluded()).arg(order.PositionCount())
-                                    : QString());
     }
 }
 
 // The list, the status bar, the caption and the commands after any change.
 void TOrderForm::Refresh()
 {
+    FitColumns();
     UpdateStatus();
     UpdateCaption();
     if (Frame.ActiveChild() == this)
@@ -222,7 +223,7 @@ void TOrderForm::showEvent(QShowEvent* event)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
                                                                    && !sub->isMinimized()) {
         const QSize room = sub->mdiArea()->viewport()->size();
-        sub->resize(QSize(qMin(980, room.width()), qMin(600, room.height())).expandedTo(QSize(400, 300)));
+        sub->resize(QSize(qMin(1240, room.width()), qMin(760, room.height())).expandedTo(QSize(400, 300)));
         sub->move(0, 0);
     }
 }

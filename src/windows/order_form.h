@@ -127,6 +127,7 @@ private:
     QWidget* CreateInfoPanel();
     void RefreshAll();
     void RebuildList();
+    void FitColumns();
     void SelectRow(int row);
     void CurrentRowChanged();
     void UpdateInfo();

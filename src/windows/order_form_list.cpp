@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "engine/param_lookups.h"
@@ -107,9 +108,11 @@ void TOrderForm::CreateList()
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
+    // Widths come from FitColumns: the view's own sizing to contents asks the style for every
+    // cell of every row, which a long order cannot afford on each change.
     for (int column = 0; column < TPositionListModel::ColumnCount; ++column)
         header->setSectionResizeMode(column, column == TPositionListModel::colName ? QHeaderView::Stretch
-                                                                                    : QHeaderView::ResizeToContents);
+                                                                                    : QHeaderView::Interactive);
     header->setMinimumSectionSize(24);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == TPositionListModel::colIncluded)
@@ -143,8 +146,34 @@ QWidget* TOrderForm::CreateInfoPanel()
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(Sketch, 3);
     layout->addWidget(Info, 2);
-    panel->setMinimumWidth(240);
+    panel->setMinimumWidth(300);
     return panel;
+}
+
+// Each column but the name as wide as its title and its longest text; texts of one column are
+// alike (digits, one currency), so the longest one by characters is also the widest.
+void TOrderForm::FitColumns()
+{
+    const QFontMetrics rows(List->font());
+    const QFontMetrics titles(List->header()->font());
+    const int margin = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 12;
+    for (int column = 0; column < TPositionListModel::ColumnCount; ++column) {
+        if (column == TPositionListModel::colName)
+            continue;
+        int width = titles.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (column == TPositionListModel::colIncluded) {
+            width = qMax(width, List->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, List) + 4);
+        } else {
+            QString longest;
+            for (int row = 0; row < Model->rowCount(); ++row) {
+                const QString text = Model->index(row, column).data().toString();
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            width = qMax(width, rows.horizontalAdvance(longest));
+        }
+        List->header()->resizeSection(column, width + margin);
+    }
 }
 
 void TOrderForm::RebuildList()

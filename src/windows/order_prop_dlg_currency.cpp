@@ -78,6 +78,8 @@ QWidget* TOrderPropDlg::CreateCurrencyTab()
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { RateEditing = false; });
     ListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ListView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ListView->header()->setStretchLastSection(false);
+    ListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     ListView->installEventFilter(this);
     connect(ListView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { EditRate(ListView->indexOfTopLevelItem(item)); });
@@ -94,9 +96,12 @@ QWidget* TOrderPropDlg::CreateCurrencyTab()
     NDSTaxEdit->SetNumStyle(nsFloat);
     NDSTaxEdit->SetDigits(5);
     NDSTaxEdit->SetDecimals(2);
+    NDSTaxEdit->setMaximumWidth(100);
+    CurrencyCombo->setMinimumWidth(120);
 
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Валюта"), CurrencyCombo);
     layout->addLayout(form);
     auto* ratesLabel = new QLabel(QStringLiteral("Курсы валют"));
@@ -108,6 +113,7 @@ QWidget* TOrderPropDlg::CreateCurrencyTab()
     row->addWidget(CurrencyBut);
     layout->addLayout(row);
     auto* vat = new QFormLayout;
+    vat->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     vat->addRow(QStringLiteral("Ставка НДС, %"), NDSTaxEdit);
     layout->addLayout(vat);
     return page;
@@ -121,7 +127,9 @@ void TOrderPropDlg::FillRates(int selectedCurrency)
     for (const TokfCurrencyItem& entry : Rates) {
         const QString name = ShortName(entry.ID);
         CurrencyCombo->addItem(name, entry.ID);
-        ListView->addTopLevelItem(new QTreeWidgetItem({name, RateText(entry.Rate)}));
+        auto* row = new QTreeWidgetItem({name, RateText(entry.Rate)});
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        ListView->addTopLevelItem(row);
     }
     for (int i = 0; i < ListView->topLevelItemCount(); ++i)
         ListView->topLevelItem(i)->setFlags(ListView->topLevelItem(i)->flags() | Qt::ItemIsEditable);

@@ -1,5 +1,6 @@
 #include "windows/position_list_model.h"
 
+#include <QColor>
 #include <cmath>
 
 #include "foundation/formats.h"
@@ -54,6 +55,9 @@ QVariant TPositionListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return column == colPosNo || column == colName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // A position left out of the totals is shown dimmed.
+    if (role == Qt::ForegroundRole)
+        return p.Included ? QVariant() : QVariant(QColor(Qt::gray));
     if (role != Qt::DisplayRole)
         return {};
     // Sizes are whole millimetres: the overall size is computed in floating point and must not
