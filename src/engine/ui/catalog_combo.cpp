@@ -47,6 +47,8 @@ void TCatalogCombo::SetCode(const QString& code)
 void TCatalogCombo::ShowValue()
 {
     const QSignalBlocker quiet(this);
+    // Catalogue names are long; the whole one is a hover away.
+    setToolTip(Value.isEmpty() ? QString() : QStringLiteral("%1 [%2]").arg(Name(Value), Value));
     const int at = Value.isEmpty() ? -1 : findData(Value);
     if (at >= 0) {
         setCurrentIndex(at);
@@ -99,6 +101,8 @@ void TCatalogCombo::showPopup()
         LoadRows();
         ShowValue();
     }
+    if (view())
+        view()->setMinimumWidth(qMax(width(), view()->sizeHintForColumn(0) + 24));
     QComboBox::showPopup();
     // The list can close in several ways (a choice, Escape, a click elsewhere); its window
     // hiding is the one sign they share.
@@ -144,5 +148,6 @@ void TCatalogCombo::Choose(int index)
     if (code == Value)
         return;
     Value = code;
+    setToolTip(QStringLiteral("%1 [%2]").arg(itemText(index), code));
     emit CodeChanged();
 }

@@ -40,6 +40,13 @@ public:
         style->drawControl(QStyle::CE_ComboBoxLabel, &box, painter, widget);
     }
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // Room for the drop-down frame around the value.
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width(), size.height() + 8};
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         if (index.column() != 1 || !index.data(RowRole).toBool())
@@ -77,8 +84,9 @@ TPropertyInspector::TPropertyInspector(QWidget* parent) : QTreeWidget(parent)
     setObjectName(QStringLiteral("DI"));
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Свойство"), QStringLiteral("Значение")});
-    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    header()->setStretchLastSection(true);
     setItemDelegate(new TValueDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);

@@ -63,7 +63,7 @@ TSetFurnDlg::TSetFurnDlg(QWidget* parent)
     layout->addLayout(bottom);
     // Only a button inside the dialog stays its default once the focus has passed over it.
     OKBut->setDefault(true);
-    resize(1040, 720);
+    resize(1160, 720);
 }
 
 TSetFurnDlg::~TSetFurnDlg() = default;

@@ -147,18 +147,24 @@ QWidget* TSetFurnDlg::BuildMainPage()
     height->addWidget(new QLabel(QStringLiteral("мм")));
     height->addStretch();
     sashLayout->addLayout(height);
-    sashLayout->addStretch();
+    auto* properties = new QLabel(QStringLiteral("Сво&йства"));
+    properties->setBuddy(DI);
+    sashLayout->addWidget(properties);
+    sashLayout->addWidget(DI, 1);
 
+    auto* size = new QHBoxLayout;
+    size->addWidget(new QLabel(QStringLiteral("Створка по фальцу, мм:")));
+    size->addWidget(FalzSizeLab);
+    size->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(FalzSizeLab);
-    right->addWidget(PaintBox, 3);
-    right->addWidget(DI, 2);
+    right->addLayout(size);
+    right->addWidget(PaintBox, 1);
 
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
-    layout->addLayout(left, 0);
-    layout->addWidget(sash, 1);
-    layout->addLayout(right, 1);
+    layout->addLayout(left, 2);
+    layout->addWidget(sash, 3);
+    layout->addLayout(right, 2);
 
     QWidget* order[] = {PosNoEdit,      NumEdit,       FurnSysCombo,     ProfSysCombo, ColorCombo,    FalzCombo,
                         StulpTypeCombo, OpenTypeCombo, WidthEdit,        ThicknessEdit, LeftFlugelRadio,

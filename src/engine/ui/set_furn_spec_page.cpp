@@ -61,6 +61,8 @@ QWidget* TSetFurnDlg::BuildSpecPage()
     ItemListView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemListView->setAlternatingRowColors(true);
+    ItemListView->setWordWrap(false);
+    ItemListView->verticalHeader()->setDefaultSectionSize(ItemListView->fontMetrics().height() + 8);
     ItemListView->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     ItemListView->installEventFilter(this);
     connect(ItemListView, &QTableWidget::cellDoubleClicked, this, [this] { EditArticleButClick(); });
@@ -160,13 +162,19 @@ void TSetFurnDlg::FillItems()
             ItemListView->item(row, colNo)->setData(SashRole, sash);
             ItemListView->item(row, colNo)->setData(LineRole, i);
             ItemListView->item(row, colArticle1)->setToolTip(item.ID);
+            ItemListView->item(row, colName)->setToolTip(info.Name);
         }
     };
     list(Construction->Flugel1, 0);
     if (Construction->Flugel2.Complect) {
         const int row = ItemListView->rowCount();
         ItemListView->insertRow(row);
-        ItemListView->setItem(row, colNo, Cell(QString()));
+        // The second sash's lines follow a shaded blank row.
+        for (int c = 0; c < ColumnCount; ++c) {
+            ItemListView->setItem(row, c, Cell(QString()));
+            ItemListView->item(row, c)->setBackground(ItemListView->palette().color(QPalette::Mid));
+            ItemListView->item(row, c)->setFlags(Qt::ItemIsEnabled);
+        }
         ItemListView->item(row, colNo)->setData(SashRole, -1);
         list(Construction->Flugel2, 1);
     }

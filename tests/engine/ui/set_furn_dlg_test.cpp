@@ -224,6 +224,7 @@ TEST_F(FittingsDialogTest, ListsFilterTheirTablesOnlyWhileDroppedDown)
              "(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and Group=45 and Use=1 and (Material=1 or Material=0)"},
             {d.DriveCombo, Dm->T_FrnComp,
              "(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and Group=50 and Use=1 and (Material=1 or Material=0)"},
+            {d.LatchCombo, Dm->T_FrnComp, "(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and Group=46 and Use=1"},
         };
         for (const auto& c : cases)
             EXPECT_EQ(Drop(c.Combo, c.Table).Filter, c.Filter) << c.Combo->objectName().toStdString();
@@ -247,7 +248,10 @@ TEST_F(FittingsDialogTest, DoorLocksFollowTheHandleAndAHandleChangeClearsTheLock
                                  "Group=34 or Group=32) and Use=1 and (Material=1 or Material=0)"));
         EXPECT_EQ(Drop(d.LockCombo, Dm->T_FrnComp).Codes, "L100-41, L100-42, L100-43, L100-44");
         Choose(d.HandleCombo, QStringLiteral("HD100-33"));
-        EXPECT_EQ(Drop(d.LockCombo, Dm->T_FrnComp).Codes, "L100-41, L100-42, L100-43");
+        const TDropped locks = Drop(d.LockCombo, Dm->T_FrnComp);
+        EXPECT_EQ(locks.Filter, QStringLiteral("(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and (Group=41 or "
+                                               "Group=43 or Group=42) and Use=1 and (Material=1 or Material=0)"));
+        EXPECT_EQ(locks.Codes, "L100-41, L100-42, L100-43");
         Choose(d.LockCombo, QStringLiteral("L100-43"));
         Choose(d.HandleCombo, QStringLiteral("HD100-34"));
         EXPECT_TRUE(d.LockCombo->Code().isEmpty());
@@ -320,6 +324,14 @@ TEST_F(FittingsDialogTest, EachSashKeepsItsOwnChoice)
     EXPECT_EQ(position.Flugel2.Complect->MainComplect, QStringLiteral("K100-ST-A21"));
     EXPECT_GT(position.Flugel1.Complect->ItemCount(), 0);
     EXPECT_GT(position.Flugel2.Complect->ItemCount(), 0);
+
+    const QByteArray before = Stored(position);
+    ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_EQ(d.CurrentSash(), 1);
+        EXPECT_EQ(d.Store(0).MainComplect, QStringLiteral("K100-ST-P13"));
+        d.OKBut->click();
+    }));
+    EXPECT_EQ(Stored(position), before);
 }
 
 TEST_F(FittingsDialogTest, SpecificationListsBothSashesWithTheirCost)
@@ -383,8 +395,23 @@ TEST_F(FittingsDialogTest, CorrectionsByHandStayOnOkAndGoOnRecalculation)
             editor->OKBut->click();
         });
         d.AddArticleBut->click();
+        // Editing a line keeps its complect code.
+        const int last = d.ItemListView->rowCount() - 2;
+        d.ItemListView->selectRow(last);
+        const QString parent = d.ItemListView->item(last, 9)->text();
+        OnNextModal([](QWidget* w) {
+            auto* editor = qobject_cast<TChangeFurnDlg*>(w);
+            ASSERT_NE(editor, nullptr);
+            editor->CountEdit->setText(QStringLiteral("7"));
+            editor->OKBut->click();
+        });
+        d.EditArticleBut->click();
+        EXPECT_EQ(d.ItemListView->item(last, 5)->text(), QStringLiteral("7"));
+        EXPECT_EQ(d.ItemListView->item(last, 9)->text(), parent);
+        d.PosNoEdit->setText(QStringLiteral("5b"));
         d.OKBut->click();
     }));
+    EXPECT_EQ(position.PosNo, QStringLiteral("5b"));
     QStringList expected = calculated.mid(1);
     expected << QStringLiteral("ZV-91100");
     EXPECT_EQ(ItemIds(position.Flugel1), expected);
