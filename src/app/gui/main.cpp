@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The model calculates through whichever engine is registered; the application uses the real one.
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
 
     TQtMessages messages;
     InstallMessageHandler(&messages);
