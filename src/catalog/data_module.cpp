@@ -67,7 +67,9 @@ TDM::TDM()
         t->AddCalculatedField(QStringLiteral("Selected"), TFieldType::Logical);
     for (const char* name : {"StulpTypeLookup", "RadiusType1Lookup", "RadiusType2Lookup"})
         T_FrnSet.AddCalculatedField(QString::fromLatin1(name), TFieldType::Text, 50);
-    T_FrnArt.AddCalculatedField(QStringLiteral("CatalogNameLookup"), TFieldType::Text, 50);
+    // The alternatives list shows it beside the article: the user chooses by the name.
+    T_FrnArt.AddLookupField(QStringLiteral("CatalogNameLookup"), TFieldType::Text, 50, QStringLiteral("CatalogID"),
+                            &T_Catalog, QStringLiteral("ID"), QStringLiteral("Name"));
     T_FrnDop.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnAbd.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnSchl.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
