@@ -2,6 +2,8 @@
 
 #include "engine/filter_text.h"
 
+namespace Engine {
+
 TComplectGroups ComplectGroupsOf(int objectType)
 {
     if (objectType == 0)
@@ -82,3 +84,5 @@ QString KeeperSystemFilter(const QString& furnSys)
 }
 
 QString DecorColorFilter(const QString& furnSys) { return QStringLiteral("System=%1").arg(FilterQuote(furnSys)); }
+
+} // namespace Engine

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+namespace Engine {
+
 // The filters with which the fittings dialog lists the catalogue's systems and complects.
 
 // The complect groups of a product type (0 window, 1 door with threshold).
@@ -40,3 +42,5 @@ QString FurnSysListFilter();
 QString KeeperSystemFilter(const QString& furnSys);
 // SysColor: the decor colours of a fittings system.
 QString DecorColorFilter(const QString& furnSys);
+
+} // namespace Engine

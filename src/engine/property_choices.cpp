@@ -7,6 +7,8 @@
 #include "engine/filter_guard.h"
 #include "engine/filter_text.h"
 
+namespace Engine {
+
 namespace {
 
 int Decade(int id) { return id / 10 * 10; }
@@ -136,3 +138,5 @@ QStringList CollectPropertyChoices(const QList<TPropertyRow>& rows)
     }
     return choices;
 }
+
+} // namespace Engine

@@ -7,6 +7,8 @@
 
 #include "model/furn_comp.h"
 
+namespace Engine {
+
 // The properties a sash's complects offer and the user's choices among them. FrnProp lists, per
 // property key of a complect, the SysProp values it offers; SysProp values of one property share
 // a decade of IDs (111 and 112 are the two values of property 110).
@@ -55,3 +57,5 @@ void ApplyPropertyChoices(QList<TPropertyRow>& rows, const QStringList& choices)
 // One line for every row with a value: the ID of the first SysProp value of that name from the
 // row's decade on.
 QStringList CollectPropertyChoices(const QList<TPropertyRow>& rows);
+
+} // namespace Engine

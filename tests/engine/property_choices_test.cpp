@@ -3,6 +3,8 @@
 #include "data_catalog/demo_engine_fixture.h"
 #include "engine/property_choices.h"
 
+using namespace Engine;
+
 // The property rows of the demo catalogue: key 1 (window complects) offers micro-lift, burglar
 // resistance and slot ventilation, key 4 (the handle) the handle with a lock.
 namespace {

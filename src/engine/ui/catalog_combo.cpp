@@ -83,7 +83,7 @@ void TCatalogCombo::LoadRows()
 QStringList TCatalogCombo::ListedCodes()
 {
     if (!DroppedFilter && Table) {
-        TFilterGuard guard(*Table, FilterText ? FilterText() : QString());
+        Engine::TFilterGuard guard(*Table, FilterText ? FilterText() : QString());
         LoadRows();
     }
     QStringList codes;
@@ -97,7 +97,7 @@ void TCatalogCombo::showPopup()
 {
     if (Table) {
         DroppedFilter.reset();
-        DroppedFilter = std::make_unique<TFilterGuard>(*Table, FilterText ? FilterText() : QString());
+        DroppedFilter = std::make_unique<Engine::TFilterGuard>(*Table, FilterText ? FilterText() : QString());
         LoadRows();
         ShowValue();
     }

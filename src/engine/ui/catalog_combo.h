@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 
+namespace Engine {
 class TFilterGuard;
+}
 class TTable;
 
 // A drop-down list of a catalogue table's rows that shows a row's name and holds its code. While
@@ -56,6 +58,6 @@ private:
     QString KeyField;
     QString NameField;
     QString Value;
-    std::unique_ptr<TFilterGuard> DroppedFilter;
+    std::unique_ptr<Engine::TFilterGuard> DroppedFilter;
     bool Watching = false;
 };

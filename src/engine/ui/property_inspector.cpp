@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+using namespace Engine;
+
 namespace {
 
 enum TRole { RowRole = Qt::UserRole, ValuesRole, DecadeRole };

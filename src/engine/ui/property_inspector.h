@@ -14,9 +14,9 @@ public:
 
     // Replaces the rows of the slots that `rows` covers (all of them when `slot` is -1, else that
     // one); a group without rows is hidden.
-    void SetRows(const QList<TPropertyRow>& rows, int slot = -1);
+    void SetRows(const QList<Engine::TPropertyRow>& rows, int slot = -1);
     // Every row with the value shown now.
-    QList<TPropertyRow> Rows() const;
+    QList<Engine::TPropertyRow> Rows() const;
     // The row with the tag ("slot=decade"), or null.
     QTreeWidgetItem* RowItem(const QString& tag) const;
     void SetValue(const QString& tag, const QString& value);

@@ -29,6 +29,8 @@
 #include "model/construction.h"
 #include "model/order.h"
 
+using namespace Engine;
+
 TSetFurnDlg::TSetFurnDlg(QWidget* parent)
     : QDialog(parent), PC(new QTabWidget), OKBut(new QPushButton(QStringLiteral("OK"))),
       CancelBut(new QPushButton(QStringLiteral("Отмена")))
@@ -100,7 +102,7 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
     PaintBox->SetConstruction(Scratch.get());
 
     const int arrangement = construction.Arrangement;
-    const bool twoSashes = arrangement == arLeftMain || arrangement == arRightMain;
+    const bool twoSashes = HasTwoSashes(arrangement);
     LeftFlugelRadio->setText(QStringLiteral("Левая створка") +
                              (arrangement == arLeftMain ? QStringLiteral(" (Главная)") : QString()));
     RightFlugelRadio->setText(QStringLiteral("Правая створка") +
@@ -196,7 +198,7 @@ const TComplectChoice& TSetFurnDlg::Store(int sash)
 bool TSetFurnDlg::ApplyFittings()
 {
     SavePage();
-    const bool single = Construction->Arrangement != arLeftMain && Construction->Arrangement != arRightMain;
+    const bool single = !HasTwoSashes(Construction->Arrangement);
     if (single && Stores[0].MainComplect.isEmpty()) {
         ShowError(QStringLiteral("Не указан комплект фурнитуры!"));
         return false;

@@ -120,7 +120,7 @@ private:
     // Rebuilds the property rows of a slot (-1: all), keeping the values chosen where the rows
     // still offer them.
     void RebuildProperties(int slot);
-    TComplectListContext ListContext(int slot) const;
+    Engine::TComplectListContext ListContext(int slot) const;
     static QString* SlotCode(TComplectChoice& choice, int slot);
 
     // Additional complects.
@@ -151,7 +151,7 @@ private:
     int Current = 0;
     int CommonGroup = 0;
     int Material = 0;
-    TComplectGroups Groups;
+    Engine::TComplectGroups Groups;
     // The profile sizes as shown at opening, given back exactly unless edited.
     float ShownWidth = 0;
     float ShownThickness = 0;

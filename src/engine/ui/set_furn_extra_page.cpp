@@ -11,6 +11,8 @@
 #include "engine/ui/select_complect_dlg.h"
 #include "engine/ui/set_furn_dlg.h"
 
+using namespace Engine;
+
 QWidget* TSetFurnDlg::BuildExtraPage()
 {
     ComplectListView = new QListWidget;

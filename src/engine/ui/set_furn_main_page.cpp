@@ -26,6 +26,8 @@
 #include "foundation/ui/num_edit.h"
 #include "model/construction.h"
 
+using namespace Engine;
+
 namespace {
 
 QLabel* Caption(const QString& text, QWidget* buddy)

@@ -17,6 +17,8 @@
 #include "model/construction.h"
 #include "model/pricing.h"
 
+using namespace Engine;
+
 namespace {
 
 enum TColumn { colNo, colArticle1, colArticle2, colLength, colSide, colCount, colName, colPrice, colCost, colComplect,
