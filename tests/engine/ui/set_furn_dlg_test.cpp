@@ -13,9 +13,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "config/setup.h"
-#include "data_catalog/demo_engine_fixture.h"
 #include "engine/ui/catalog_combo.h"
+#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
 #include "engine/ui/property_inspector.h"
 #include "engine/ui/select_complect_dlg.h"
@@ -34,57 +33,14 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-// The demo catalogue with the engine, an order with its defaults and settings that let the user
-// set a handle height.
-class FittingsDialogTest : public TDemoEngineTest
+class FittingsDialogTest : public TFittingsFixture
 {
 protected:
-    void SetUp() override
-    {
-        TScriptedMessages::Current().Clear();
-        ASSERT_TRUE(Folder.isValid());
-        TStartConfig config;
-        config.CatalogDir = Folder.path();
-        Settings = std::make_unique<TokfSetup>(config);
-        Settings->UserDefineHeight = true;
-        Settings->DefProfWidth = 70;
-        Settings->DefProfThickness = 68;
-        InstallSetup(Settings.get());
-        SetPricingContext({1, 20, &Rates()});
-        Order.ProfSys = QStringLiteral("K9");
-        Order.FurnSys = QStringLiteral("100");
-        Order.FurnColor = QStringLiteral("SR");
-        Order.Handle = QStringLiteral("H100-OK");
-        Order.FalzType = 101;
-        Order.DornType = 203;
-        Order.StulpType = 301;
-        Order.OpenType = 401;
-        Order.Material = 1;
-    }
     void TearDown() override
     {
         for (TTable* t : {&Dm->T_SysList, &Dm->T_SysProf, &Dm->T_SysColor, &Dm->T_FrnComp, &Dm->T_SysProp})
             EXPECT_FALSE(t->Filtered()) << t->TableName().toStdString(); // nothing is left filtered
-        InstallSetup(nullptr);
-    }
-
-    // A new position of the order as the position dialog leaves it.
-    TokfConstruction& Position(int figure, int objectType = 0, TPositionSizes sizes = {})
-    {
-        TokfConstruction& p = Order.AddPosition();
-        p.PosNo = ProposedPosNo(Order.PositionCount() - 1);
-        p.Name = ProposedPositionName(objectType, figure);
-        p.Number = 1;
-        p.ObjectType = static_cast<std::uint8_t>(objectType);
-        p.Arrangement = ArrangementOfFigure(figure);
-        p.ProfSys = Order.ProfSys;
-        p.FurnSys = Order.FurnSys;
-        p.Color = Order.FurnColor;
-        p.FalzType = Order.FalzType;
-        p.StulpType = Order.StulpType;
-        p.OpenType = Order.OpenType;
-        p.BuildOutline(ProposeShape(figure, objectType, sizes), Order.DornType);
-        return p;
+        TFittingsFixture::TearDown();
     }
 
     // Runs the dialog on the position; `act` works in it while it is open and closes it.
@@ -100,23 +56,7 @@ protected:
         });
         return dialog.Execute(&position);
     }
-
-    QTemporaryDir Folder;
-    std::unique_ptr<TokfSetup> Settings;
-    TokfOrder Order;
 };
-
-// Chooses a code as the user does in the dropped-down list.
-void Choose(TCatalogCombo* combo, const QString& code)
-{
-    combo->showPopup();
-    const int index = combo->findData(code);
-    ASSERT_GE(index, 0) << combo->objectName().toStdString() << " lists no " << code.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    combo->hidePopup();
-    QApplication::processEvents();
-}
 
 // What a dropped-down list shows: its table's filter while down, and the codes.
 struct TDropped
@@ -189,7 +129,7 @@ TEST_F(FittingsDialogTest, TwoSashesNeedBothMainComplects)
         EXPECT_EQ(d.LeftFlugelRadio->text(), QStringLiteral("Левая створка (Главная)"));
         EXPECT_EQ(d.RightFlugelRadio->text(), QStringLiteral("Правая створка"));
         EXPECT_TRUE(d.StulpTypeCombo->isEnabled() && d.LatchCombo->isEnabled());
-        Choose(d.ComplectCombo, QStringLiteral("K100-ST-A11"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A11")));
         d.OKBut->click();
         EXPECT_EQ(Shown(), "Не указан правый комплект фурнитуры!");
     }));
@@ -231,7 +171,7 @@ TEST_F(FittingsDialogTest, ListsFilterTheirTablesOnlyWhileDroppedDown)
         // The main complects are those whose sides fit the 700 x 1400 sash.
         EXPECT_EQ(Drop(d.ComplectCombo, Dm->T_FrnComp).Codes, "K100-P-L, K100-P-R, K100-PO-L, K100-PO-R");
         // Another system: its common group decides the complects, and the keeper system goes.
-        Choose(d.FurnSysCombo, QStringLiteral("110"));
+        EXPECT_TRUE(Choose(d.FurnSysCombo, QStringLiteral("110")));
         EXPECT_TRUE(d.ProfSysCombo->Code().isEmpty());
         EXPECT_EQ(Drop(d.ProfSysCombo, Dm->T_SysProf).Filter, QStringLiteral("FurnSysID='100'"));
         EXPECT_EQ(Drop(d.ComplectCombo, Dm->T_FrnComp).Codes,
@@ -247,13 +187,13 @@ TEST_F(FittingsDialogTest, DoorLocksFollowTheHandleAndAHandleChangeClearsTheLock
                   QStringLiteral("(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and (Group=31 or Group=33 or "
                                  "Group=34 or Group=32) and Use=1 and (Material=1 or Material=0)"));
         EXPECT_EQ(Drop(d.LockCombo, Dm->T_FrnComp).Codes, "L100-41, L100-42, L100-43, L100-44");
-        Choose(d.HandleCombo, QStringLiteral("HD100-33"));
+        EXPECT_TRUE(Choose(d.HandleCombo, QStringLiteral("HD100-33")));
         const TDropped locks = Drop(d.LockCombo, Dm->T_FrnComp);
         EXPECT_EQ(locks.Filter, QStringLiteral("(CommonGrp=100 or CommonGrp=100 or CommonGrp=0) and (Group=41 or "
                                                "Group=43 or Group=42) and Use=1 and (Material=1 or Material=0)"));
         EXPECT_EQ(locks.Codes, "L100-41, L100-42, L100-43");
-        Choose(d.LockCombo, QStringLiteral("L100-43"));
-        Choose(d.HandleCombo, QStringLiteral("HD100-34"));
+        EXPECT_TRUE(Choose(d.LockCombo, QStringLiteral("L100-43")));
+        EXPECT_TRUE(Choose(d.HandleCombo, QStringLiteral("HD100-34")));
         EXPECT_TRUE(d.LockCombo->Code().isEmpty());
         EXPECT_EQ(Drop(d.LockCombo, Dm->T_FrnComp).Codes, "L100-41, L100-42, L100-44");
         // Delete empties a list.
@@ -267,12 +207,12 @@ TEST_F(FittingsDialogTest, OkCalculatesTheFittingsAndReopeningChangesNothing)
 {
     TokfConstruction& position = Position(0);
     ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
-        Choose(d.ComplectCombo, QStringLiteral("K100-PO-L"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
         // The sketch shows the roles at once, without a calculation.
         ASSERT_TRUE(d.ScratchConstruction()->Flugel1.Complect);
         EXPECT_TRUE(d.ScratchConstruction()->Flugel1.Side(2).HandleSide);
         EXPECT_EQ(d.ScratchConstruction()->Flugel1.Complect->ItemCount(), 0);
-        Choose(d.HingeCombo, QStringLiteral("PH100-UN"));
+        EXPECT_TRUE(Choose(d.HingeCombo, QStringLiteral("PH100-UN")));
         d.DI->SetValue(QStringLiteral("0=110"), QStringLiteral("Есть"));
         d.UserDefineHeightCheck->click();
         EXPECT_EQ(d.UserDefineHeightEdit->text(), QStringLiteral("700")); // half the sash height
@@ -305,14 +245,14 @@ TEST_F(FittingsDialogTest, EachSashKeepsItsOwnChoice)
     ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
         EXPECT_EQ(d.CurrentSash(), 1);
         EXPECT_EQ(Drop(d.ComplectCombo, Dm->T_FrnComp).Codes, "K100-ST-A21");
-        Choose(d.ComplectCombo, QStringLiteral("K100-ST-A21"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A21")));
         d.LeftFlugelRadio->click();
         EXPECT_EQ(d.CurrentSash(), 0);
         EXPECT_TRUE(d.ComplectCombo->Code().isEmpty());
         EXPECT_TRUE(d.HandleCombo->Code().isEmpty()); // the order's handle went to the main sash
         EXPECT_EQ(Drop(d.ComplectCombo, Dm->T_FrnComp).Codes, "K100-ST-P12, K100-ST-P13, K100-ST-P14");
-        Choose(d.ComplectCombo, QStringLiteral("K100-ST-P13"));
-        Choose(d.LatchCombo, QStringLiteral("SP100-2"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-P13")));
+        EXPECT_TRUE(Choose(d.LatchCombo, QStringLiteral("SP100-2")));
         d.RightFlugelRadio->click();
         EXPECT_EQ(d.ComplectCombo->Code(), QStringLiteral("K100-ST-A21"));
         EXPECT_EQ(d.HandleCombo->Code(), QStringLiteral("H100-OK"));
@@ -338,9 +278,9 @@ TEST_F(FittingsDialogTest, SpecificationListsBothSashesWithTheirCost)
 {
     TokfConstruction& position = Position(1, 0, {1400.0, 1500.0, {}, {}, {}});
     Run(position, [&](TSetFurnDlg& d) {
-        Choose(d.ComplectCombo, QStringLiteral("K100-ST-A21"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A21")));
         d.LeftFlugelRadio->click();
-        Choose(d.ComplectCombo, QStringLiteral("K100-ST-P12"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-P12")));
         d.PC->setCurrentWidget(d.TS_3);
         ASSERT_EQ(d.PC->currentWidget(), d.TS_3);
         const int left = position.Flugel1.Complect->ItemCount();
@@ -373,7 +313,7 @@ TEST_F(FittingsDialogTest, CorrectionsByHandStayOnOkAndGoOnRecalculation)
     TokfConstruction& position = Position(0);
     QStringList calculated;
     ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
-        Choose(d.ComplectCombo, QStringLiteral("K100-PO-L"));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
         d.PC->setCurrentWidget(d.TS_3);
         calculated = ItemIds(position.Flugel1);
         d.ItemListView->selectRow(0);

@@ -4,64 +4,23 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "config/setup.h"
-#include "data_catalog/demo_engine_fixture.h"
-#include "engine/ui/catalog_combo.h"
+#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/set_furn_dlg.h"
-#include "model/construction.h"
-#include "model/order.h"
-#include "model/position_proposal.h"
 #include "support/modal_helper.h"
 #include "windows/shots.h"
 
 namespace {
 
-class FittingsShots : public TDemoEngineTest
+class FittingsShots : public TFittingsFixture
 {
 protected:
     void SetUp() override
     {
         if (ShotsDir().isEmpty())
             GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
-        TStartConfig config;
-        config.CatalogDir = Folder.path();
-        Settings = std::make_unique<TokfSetup>(config);
-        Settings->UserDefineHeight = true;
-        Settings->DefProfWidth = 70;
-        Settings->DefProfThickness = 68;
-        InstallSetup(Settings.get());
-        SetPricingContext({1, 20, &Rates()});
-        Order.ProfSys = QStringLiteral("K9");
-        Order.FurnSys = QStringLiteral("100");
-        Order.FurnColor = QStringLiteral("SR");
-        Order.Handle = QStringLiteral("H100-OK");
-        Order.FalzType = 101;
-        Order.DornType = 203;
-        Order.StulpType = 301;
-        Order.OpenType = 401;
-        Order.Material = 1;
-    }
-    void TearDown() override { InstallSetup(nullptr); }
-
-    TokfConstruction& Position(int figure, int objectType, TPositionSizes sizes)
-    {
-        TokfConstruction& p = Order.AddPosition();
-        p.PosNo = ProposedPosNo(Order.PositionCount() - 1);
-        p.Name = ProposedPositionName(objectType, figure);
-        p.Number = 1;
-        p.ObjectType = static_cast<std::uint8_t>(objectType);
-        p.Arrangement = ArrangementOfFigure(figure);
-        p.ProfSys = Order.ProfSys;
-        p.FurnSys = Order.FurnSys;
-        p.Color = Order.FurnColor;
-        p.FalzType = Order.FalzType;
-        p.StulpType = Order.StulpType;
-        p.OpenType = Order.OpenType;
-        p.BuildOutline(ProposeShape(figure, objectType, sizes), Order.DornType);
-        return p;
+        TFittingsFixture::SetUp();
     }
 
     void Shoot(TokfConstruction& position, const QString& name, const std::function<void(TSetFurnDlg&)>& choose)
@@ -84,20 +43,6 @@ protected:
         });
         dialog.Execute(&position);
     }
-
-    static void Choose(TCatalogCombo* combo, const QString& code)
-    {
-        combo->showPopup();
-        const int index = combo->findData(code);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        combo->hidePopup();
-        QApplication::processEvents();
-    }
-
-    QTemporaryDir Folder;
-    std::unique_ptr<TokfSetup> Settings;
-    TokfOrder Order;
 };
 
 TEST_F(FittingsShots, MullionWindowAndDoor)
