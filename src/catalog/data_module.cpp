@@ -7,7 +7,12 @@
 #include "platform/db/dataset_routines.h"
 
 namespace {
-TDM* Instance = nullptr;
+// Live data modules in the order of their creation; the last one is in force.
+std::vector<TDM*>& Live()
+{
+    static std::vector<TDM*> live;
+    return live;
+}
 
 const TTableDef& Def(const char* name)
 {
@@ -70,17 +75,16 @@ TDM::TDM()
     T_FrnSchl.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnProp.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 80);
 
-    Instance = this;
+    Live().push_back(this);
 }
 
 TDM::~TDM()
 {
     Disconnect();
-    if (Instance == this)
-        Instance = nullptr;
+    std::erase(Live(), this);
 }
 
-TDM* TDM::Current() { return Instance; }
+TDM* TDM::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progress)
 {

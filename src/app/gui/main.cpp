@@ -16,10 +16,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The model calculates through whichever engine is registered; the application uses the real one.
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
     // Alternative articles are the user's choice here; the command-line tool decides by its option.
     TLookupArticleChooser chooser;
-    SetArticleChooser(&chooser);
+    Engine::SetArticleChooser(&chooser);
 
     TQtMessages messages;
     InstallMessageHandler(&messages);
@@ -31,6 +31,6 @@ int main(int argc, char** argv)
         rc = startup.Run(QApplication::arguments()) ? 0 : 1;
     }
     InstallMessageHandler(nullptr);
-    SetArticleChooser(nullptr);
+    Engine::SetArticleChooser(nullptr);
     return rc;
 }

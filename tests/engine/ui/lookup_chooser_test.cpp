@@ -26,9 +26,9 @@ TEST(LookupChooser, TheArticleChosenInTheListIsTheOneInTheSpecification)
     TDM dm;
     dm.ConnectCatalog(dir.filePath(QStringLiteral("cat")));
     dm.OpenCatalogTables();
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
     TLookupArticleChooser chooser;
-    SetArticleChooser(&chooser);
+    Engine::SetArticleChooser(&chooser);
     TokfCurrencyList rates;
     const TPricingContext previous = PricingContext();
     TakeSnapshot(rates);
@@ -74,7 +74,7 @@ TEST(LookupChooser, TheArticleChosenInTheListIsTheOneInTheSpecification)
     EXPECT_FALSE(dm.T_FrnArt.ControlsDisabled());
 
     SetPricingContext(previous);
-    SetArticleChooser(nullptr);
+    Engine::SetArticleChooser(nullptr);
     RegisterFittingsCalculator(nullptr);
 }
 
