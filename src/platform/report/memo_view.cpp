@@ -125,6 +125,9 @@ void TMemoView::Compile(const QString&)
         throw TReportSyntaxError(fault);
     auto compiled = std::make_shared<TCompiled>();
     compiled->Parts = ParseMemoText(Content, Format);
+    for (const TMemoPart& part : compiled->Parts)
+        if (part.IsExpression && part.Expression.Text().contains(QLatin1String("PAGE"), Qt::CaseInsensitive))
+            compiled->UsesPage = true;
     compiled->Font = Font.ToQFont();
     Compiled = std::move(compiled);
 }
@@ -147,6 +150,12 @@ void TMemoView::Prepare(TReportEvaluator& evaluator)
     for (const TMemoPart& part : Compiled->Parts)
         text += part.IsExpression ? FormatReportValue(evaluator.Evaluate(part.Expression), part.Format) : part.Literal;
     BreakLines(text);
+}
+
+void TMemoView::Reprepare(TReportEvaluator& evaluator)
+{
+    if (Compiled && Compiled->UsesPage)
+        Prepare(evaluator);
 }
 
 void TMemoView::SetShownText(const QString& text)

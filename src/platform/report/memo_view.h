@@ -23,6 +23,7 @@ public:
     std::vector<TExpression> Expressions() const override;
 
     void Prepare(TReportEvaluator& evaluator) override;
+    void Reprepare(TReportEvaluator& evaluator) override;
     double NeededHeight() const override;
     double SafeCut(double cut) const override;
     std::unique_ptr<TReportView> SplitAt(double cut) override;
@@ -51,6 +52,7 @@ private:
         std::vector<TMemoPart> Parts;
         QFont Font;
         double LineHeight = -1; // mm, measured on first use (fonts need the application)
+        bool UsesPage = false;
     };
 
     double LineHeight() const;

@@ -75,6 +75,7 @@ void TReportPaginator::Dispatch(TItem item)
         return;
     }
     const bool closes = item.Kind == TItemKind::GroupEnd;
+    item.Instance.Fresh = false;
     Buffer.push_back(std::move(item));
     if (closes && --Depth == 0) {
         std::vector<TItem> items = std::move(Buffer);
@@ -164,6 +165,10 @@ void TReportPaginator::PlaceInstance(TBandInstance instance)
 void TReportPaginator::PlaceBody(TBandInstance instance)
 {
     for (;;) {
+        if (instance.Fresh && !instance.Split && instance.MadeOnPage != Host.CurrentPage()) {
+            Host.Refresh(instance);
+            instance.MadeOnPage = Host.CurrentPage();
+        }
         if (instance.Height <= Free() + Epsilon) {
             Put(instance, true);
             return;
@@ -217,6 +222,7 @@ TBandInstance TReportPaginator::SplitOff(TBandInstance& instance, double cut)
     TBandInstance rest;
     rest.Band = instance.Band;
     rest.Height = instance.Height - cut;
+    rest.Split = instance.Split = true;
     std::vector<std::unique_ptr<TReportView>> kept;
     for (auto& view : instance.Objects) {
         const QRectF g = view->Geometry;

@@ -16,6 +16,10 @@ struct TBandInstance
     std::vector<std::unique_ptr<TReportView>> Objects;
     // Values for the page footer's aggregates, added on the page where the band lands.
     std::vector<std::pair<int, TExprValue>> PageContributions;
+    int MadeOnPage = 0;
+    // Made just before it was placed, so that the data sources still stand on its row.
+    bool Fresh = true;
+    bool Split = false;
 
     bool Splittable() const { return Band->Stretch && !Band->KeepTogether; }
 };
@@ -31,6 +35,9 @@ public:
     virtual void AddPageContribution(int slot, const TExprValue& value) = 0;
     // A page begins: count it, reset the page's aggregates, report progress.
     virtual void PageStarted() = 0;
+    virtual int CurrentPage() const = 0;
+    // The band lands on a later page than it was made on: its page numbers are evaluated again.
+    virtual void Refresh(TBandInstance& instance) = 0;
 };
 
 // Places a template page's bands onto pages, in the order the run makes them: opens pages with

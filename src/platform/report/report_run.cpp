@@ -224,6 +224,7 @@ std::optional<TBandInstance> TReportRun::MakeInstance(const TReportBand& band)
     TBandInstance instance;
     instance.Band = &band;
     instance.Height = band.Height;
+    instance.MadeOnPage = PageNumber;
     std::vector<std::unique_ptr<TReportView>> prepared(band.Objects.size());
     for (const int index : PrepareOrder(band)) {
         const TReportView& design = *band.Objects[static_cast<size_t>(index)];
@@ -258,6 +259,20 @@ std::optional<TBandInstance> TReportRun::MakeInstance(const TReportBand& band)
         instance.Objects.push_back(std::move(view));
     }
     return instance;
+}
+
+void TReportRun::Refresh(TBandInstance& instance)
+{
+    TBandScope scope(CurrentBand, instance.Band);
+    for (const auto& view : instance.Objects) {
+        try {
+            view->Reprepare(*this);
+        } catch (const TReportCancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            Fail(*instance.Band, view.get(), ErrorText(e));
+        }
+    }
 }
 
 void TReportRun::Fail(const TReportBand& band, const TReportView* view, const QString& detail) const

@@ -57,6 +57,8 @@ private:
     std::optional<TBandInstance> MakeInstance(const TReportBand& band) override;
     void AddPageContribution(int slot, const TExprValue& value) override;
     void PageStarted() override;
+    int CurrentPage() const override { return PageNumber; }
+    void Refresh(TBandInstance& instance) override;
 
     TReport& Report;
     TReportRun* Outer;

@@ -51,6 +51,9 @@ public:
 
     // Prepared form: evaluate (on a clone), tell the height the content needs, split across pages.
     virtual void Prepare(TReportEvaluator& evaluator);
+    // Evaluated again when the band lands on a later page than the one it was made on, for what
+    // shows the page number; the height stays.
+    virtual void Reprepare(TReportEvaluator&) {}
     virtual double NeededHeight() const { return Geometry.height(); }
     // The highest cut at or above `cut` (band coordinates) that does not cut through a line of
     // text; other content may be cut anywhere.

@@ -122,6 +122,14 @@ TEST_F(LayoutTest, PageBreaksRepeatHeadersAndCountPages)
     EXPECT_DOUBLE_EQ(TopOf(report.Pages[1], "14"), 20);
 }
 
+// A band that moves to the next page shows that page's number, not the one it was made on.
+TEST_F(LayoutTest, PageNumbersFollowABandToItsPage)
+{
+    Source(QStringLiteral("Items"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    Load(TplBand(QStringLiteral("master-data"), 30, TplMemo(QStringLiteral("[Items] on [PAGE]")), QStringLiteral("source=\"Items\"")));
+    EXPECT_EQ(AllTexts(Prepare()), (QStringList{"-- 1", "A on 1", "B on 1", "-- 2", "C on 2"}));
+}
+
 TEST_F(LayoutTest, AHeaderIsNeverLeftAloneAtThePageFoot)
 {
     Source(QStringLiteral("Items"), {QStringLiteral("A")});
