@@ -6,6 +6,7 @@
 #include "config/dm_startup.h"
 #include "config/startup.h"
 #include "engine/fittings_engine.h"
+#include "engine/ui/lookup_article_chooser.h"
 #include "foundation/ui/qt_messages.h"
 #include "windows/qt_startup_shell.h"
 
@@ -23,7 +24,10 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTexts);
 
     // The model calculates through whichever engine is registered; the application uses the real one.
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
+    // Alternative articles are the user's choice here; the command-line tool decides by its option.
+    TLookupArticleChooser chooser;
+    Engine::SetArticleChooser(&chooser);
 
     TQtMessages messages;
     InstallMessageHandler(&messages);
@@ -35,5 +39,6 @@ int main(int argc, char** argv)
         rc = startup.Run(QApplication::arguments()) ? 0 : 1;
     }
     InstallMessageHandler(nullptr);
+    Engine::SetArticleChooser(nullptr);
     return rc;
 }

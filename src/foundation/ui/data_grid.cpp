@@ -66,7 +66,12 @@ void TDataGrid::SetTableModel(TTableModel* model)
 {
     Model = model;
     setModel(model);
+    if (!model)
+        return;
+    QAbstractItemDelegate* old = itemDelegate();
     setItemDelegate(new TNumDelegate(model, this));
+    if (old && old->parent() == this)
+        old->deleteLater();
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ResetColumn = currentIndex().column(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         if (!Moving)
