@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "config/dm_startup.h"
 #include "config/startup.h"
@@ -14,6 +17,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(DIRAVIR_VERSION));
     // The frame ends the run itself; dialogs shown before it must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (print preview, printer and file dialogs) speak Russian like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // The model calculates through whichever engine is registered; the application uses the real one.
     Engine::RegisterFittingsEngine();
