@@ -99,8 +99,8 @@ int main(int argc, char** argv)
         dm.Connect(dir.filePath(QStringLiteral("cat")), dir.filePath(QStringLiteral("Registry")),
                    dir.filePath(QStringLiteral("Report")));
         dm.OpenCatalogTables();
-        RegisterFittingsEngine();
-        SetDebugModeSource([] { return false; });
+        Engine::RegisterFittingsEngine();
+        Engine::SetDebugModeSource([] { return false; });
         TokfSetup setup{TStartConfig()};
         setup.CurCurrency = 1;
         InstallSetup(&setup);

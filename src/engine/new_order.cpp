@@ -5,6 +5,8 @@
 #include "model/order.h"
 #include "model/pricing.h"
 
+namespace Engine {
+
 TNewOrderDefaults SettingsDefaults(const TokfSetup& s)
 {
     TNewOrderDefaults d;
@@ -41,3 +43,5 @@ void InitNewOrder(TokfOrder& order, const TNewOrderDefaults& defaults)
     TakeSnapshot(order.Currencies);
     ApplyOrderHeader(order, TOrderInput{}, defaults);
 }
+
+} // namespace Engine

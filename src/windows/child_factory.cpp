@@ -2,21 +2,34 @@
 
 #include <QApplication>
 
+#include "engine/ui/set_furn_dlg.h"
 #include "foundation/messages.h"
 #include "foundation/ui/wait_guard.h"
 #include "windows/order_form.h"
 #include "windows/order_prop_dlg.h"
+#include "windows/simple_pos_prop_dlg.h"
+
+namespace {
+// A dialog made for one run, with the hourglass while it is built.
+template <typename TDialog, typename... TArgs>
+std::unique_ptr<TDialog> MakeDialog(TArgs&&... args)
+{
+    TWaitGuard wait;
+    return std::make_unique<TDialog>(std::forward<TArgs>(args)...);
+}
+} // namespace
 
 TOrderForm* NewOrderForm(TMainForm& frame)
 {
     auto* form = new TOrderForm(frame);
     form->HeaderDialog = [form](TokfOrder& order, bool& priceSettingsChanged) {
-        std::unique_ptr<TOrderPropDlg> dialog;
-        {
-            TWaitGuard wait;
-            dialog = std::make_unique<TOrderPropDlg>(form);
-        }
-        return dialog->Execute(order, priceSettingsChanged);
+        return MakeDialog<TOrderPropDlg>(form)->Execute(order, priceSettingsChanged);
+    };
+    form->PositionDialog = [form](TokfConstruction& position) {
+        return MakeDialog<TSimplePosPropDlg>(form)->Execute(&position);
+    };
+    form->FittingsDialog = [form](TokfConstruction& position) {
+        return MakeDialog<TSetFurnDlg>(form)->Execute(&position);
     };
     return form;
 }

@@ -35,9 +35,9 @@ TNewOrderDefaults DefaultsForNewOrder()
     if (!HasSetup())
         return {};
     try {
-        return NewOrderDefaults();
+        return Engine::NewOrderDefaults();
     } catch (const std::exception&) {
-        return SettingsDefaults(Setup());
+        return Engine::SettingsDefaults(Setup());
     }
 }
 
@@ -56,7 +56,7 @@ TOrderForm::TOrderForm(TMainForm& frame, QWidget* parent)
     : QWidget(parent), Frame(frame), OrderObject(std::make_unique<TokfOrder>())
 {
     setObjectName(QStringLiteral("OrderForm"));
-    InitNewOrder(*OrderObject, DefaultsForNewOrder());
+    Engine::InitNewOrder(*OrderObject, DefaultsForNewOrder());
 
     State.FileName = NewOrderFileName;
 
@@ -118,7 +118,7 @@ void TOrderForm::MakePricingContext()
     const TokfOrder& order = *OrderObject;
     SetPricingContext({order.Currency, order.NDSTax, &order.Currencies});
     try {
-        CurrencySymbol = CurrencyName(order.Currency);
+        CurrencySymbol = Engine::CurrencyName(order.Currency);
     } catch (const std::exception&) {
         CurrencySymbol.clear();
     }

@@ -234,15 +234,15 @@ void TOrderForm::UpdateInfo()
     QStringList lines;
     // A look-up that fails leaves the summary as far as it got.
     try {
-        lines << QStringLiteral("Фурнитура: %1").arg(SystemName(p->FurnSys));
+        lines << QStringLiteral("Фурнитура: %1").arg(Engine::SystemName(p->FurnSys));
         // Positions carry the keeper system here, which the system list may not hold.
-        lines << QStringLiteral("Профиль: %1").arg(NameOr(SystemName(p->ProfSys), KeeperSystemName(p->ProfSys)));
-        lines << QStringLiteral("Цвет: %1").arg(ColorName(p->Color));
-        lines << QStringLiteral("Фальц: %1").arg(FalzName(p->FalzType));
+        lines << QStringLiteral("Профиль: %1").arg(NameOr(Engine::SystemName(p->ProfSys), Engine::KeeperSystemName(p->ProfSys)));
+        lines << QStringLiteral("Цвет: %1").arg(Engine::ColorName(p->Color));
+        lines << QStringLiteral("Фальц: %1").arg(Engine::FalzName(p->FalzType));
         lines << QStringLiteral("Дорнмасс (ств 1 / ств 2): %1 / %2")
-                     .arg(DornName(p->Flugel1.DornType), DornName(p->Flugel2.DornType));
-        lines << QStringLiteral("Тип штульпа: %1").arg(StulpName(p->StulpType));
-        lines << QStringLiteral("Тип створки: %1").arg(OpenTypeName(p->OpenType));
+                     .arg(Engine::DornName(p->Flugel1.DornType), Engine::DornName(p->Flugel2.DornType));
+        lines << QStringLiteral("Тип штульпа: %1").arg(Engine::StulpName(p->StulpType));
+        lines << QStringLiteral("Тип створки: %1").arg(Engine::OpenTypeName(p->OpenType));
         QStringList complects;
         p->ComplectNames(complects);
         lines << complects;

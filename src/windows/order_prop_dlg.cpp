@@ -17,7 +17,9 @@
 
 #include "catalog/data_module.h"
 #include "config/setup.h"
+#include "engine/filter_text.h"
 #include "engine/param_lookups.h"
+#include "engine/ui/catalog_combo.h"
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
@@ -27,20 +29,16 @@
 #include "model/order.h"
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
-#include "windows/lookup_combo.h"
 
 namespace {
 
-TTable* CatalogTable(TTable TDM::*table)
+// Only the keeper system and the handle may be emptied with the clear key.
+TCatalogCombo* Lookup(const char* name, TTable TDM::*table, const char* key, const char* shown, bool clearable = false)
 {
-    TDM* dm = TDM::Current();
-    return dm ? &(dm->*table) : nullptr;
-}
-
-TLookupCombo* Lookup(const char* name, TTable TDM::*table, const char* key, const char* shown)
-{
-    auto* combo = new TLookupCombo(CatalogTable(table), QString::fromLatin1(key), QString::fromLatin1(shown));
-    combo->setObjectName(QString::fromLatin1(name));
+    auto* combo = new TCatalogCombo(name);
+    if (TDM* dm = TDM::Current())
+        combo->Bind(dm->*table, QString::fromLatin1(key), QString::fromLatin1(shown));
+    combo->AllowClear = clearable;
     return combo;
 }
 
@@ -140,24 +138,22 @@ QWidget* TOrderPropDlg::CreateTechTab()
 {
     auto* page = new QWidget;
     FurnSysEdit = Lookup("FurnSysEdit", &TDM::T_SysList, "ID", "Name");
-    FurnSysEdit->Filter = [] { return QStringLiteral("Group=%1 and Use=%2").arg(1).arg(1); };
+    FurnSysEdit->FilterText = [] { return QStringLiteral("Group=%1 and Use=%2").arg(1).arg(1); };
     MaterialEdit = Lookup("MaterialEdit", &TDM::T_Material, "ID", "Name");
-    ProfSysEdit = Lookup("ProfSysEdit", &TDM::T_SysProf, "SchlSysID", "Name");
-    ProfSysEdit->AllowClear = true;
-    ProfSysEdit->Filter = [this] {
-        const QString system = FurnSysEdit->Key();
+    ProfSysEdit = Lookup("ProfSysEdit", &TDM::T_SysProf, "SchlSysID", "Name", true);
+    ProfSysEdit->FilterText = [this] {
+        const QString system = FurnSysEdit->Code();
         return system.isEmpty() ? QString()
                                 : QStringLiteral("FurnSysID='%1'").arg(RoundDown100(CodeNumber(system)));
     };
     FurnColorEdit = Lookup("FurnColorEdit", &TDM::T_SysColor, "ID", "ColorName");
-    FurnColorEdit->Filter = [this] { return QStringLiteral("SYSTEM='%1'").arg(FurnSysEdit->Key().replace(u'\'', QStringLiteral("''"))); };
-    FurnColorEdit->NameOf = [](const QString& key) { return ColorName(key); };
+    FurnColorEdit->FilterText = [this] { return QStringLiteral("SYSTEM=") + Engine::FilterQuote(FurnSysEdit->Code()); };
+    FurnColorEdit->NameOf = [](const QString& key) { return Engine::ColorName(key); };
     InnerProfColorEdit = Lookup("InnerProfColorEdit", &TDM::T_Color, "Color", "Name");
     OuterProfColorEdit = Lookup("OuterProfColorEdit", &TDM::T_Color, "Color", "Name");
-    HandleEdit = Lookup("HandleEdit", &TDM::T_FrnComp, "ID", "Name");
-    HandleEdit->AllowClear = true;
-    HandleEdit->Filter = [this] {
-        const int group = SystemCommonGroup(FurnSysEdit->Key(), false);
+    HandleEdit = Lookup("HandleEdit", &TDM::T_FrnComp, "ID", "Name", true);
+    HandleEdit->FilterText = [this] {
+        const int group = Engine::SystemCommonGroup(FurnSysEdit->Code(), false);
         return QStringLiteral("(Group=%1 or Group=%2 or Group=%3) and Use=%4 and (CommonGrp=%5 or CommonGrp=%6 or "
                               "CommonGrp=%7)")
             .arg(30)
@@ -232,17 +228,17 @@ void TOrderPropDlg::Open(const TokfOrder& order)
     PhonesEdit->setText(order.Phone);
     RemEdit->setText(order.Remark);
 
-    FurnSysEdit->SetKey(order.FurnSys);
-    MaterialEdit->SetKey(QString::number(order.Material));
-    ProfSysEdit->SetKey(order.ProfSys);
-    FurnColorEdit->SetKey(order.FurnColor);
-    InnerProfColorEdit->SetKey(order.InnerProfColor);
-    OuterProfColorEdit->SetKey(order.OuterProfColor);
-    HandleEdit->SetKey(order.Handle);
-    FalzCombo->SetKey(QString::number(order.FalzType));
-    DornCombo->SetKey(QString::number(order.DornType));
-    StulpTypeCombo->SetKey(QString::number(order.StulpType));
-    OpenTypeCombo->SetKey(QString::number(order.OpenType));
+    FurnSysEdit->SetCode(order.FurnSys);
+    MaterialEdit->SetCode(order.Material);
+    ProfSysEdit->SetCode(order.ProfSys);
+    FurnColorEdit->SetCode(order.FurnColor);
+    InnerProfColorEdit->SetCode(order.InnerProfColor);
+    OuterProfColorEdit->SetCode(order.OuterProfColor);
+    HandleEdit->SetCode(order.Handle);
+    FalzCombo->SetCode(order.FalzType);
+    DornCombo->SetCode(order.DornType);
+    StulpTypeCombo->SetCode(order.StulpType);
+    OpenTypeCombo->SetCode(order.OpenType);
 
     NDSTaxEdit->SetValue(order.NDSTax);
     Rates = order.Currencies;
@@ -304,17 +300,17 @@ bool TOrderPropDlg::Apply(TokfOrder& order)
     if (notes.endsWith(u'\n'))
         order.Notes.removeLast();
 
-    order.ProfSys = ProfSysEdit->Key();
-    order.InnerProfColor = InnerProfColorEdit->Key();
-    order.OuterProfColor = OuterProfColorEdit->Key();
-    order.FurnSys = FurnSysEdit->Key();
-    order.FurnColor = FurnColorEdit->Key();
-    order.Handle = HandleEdit->Key();
-    order.FalzType = StrToIntOrZero(FalzCombo->Key());
-    order.DornType = StrToIntOrZero(DornCombo->Key());
-    order.StulpType = StrToIntOrZero(StulpTypeCombo->Key());
-    order.OpenType = StrToIntOrZero(OpenTypeCombo->Key());
-    order.Material = StrToIntOrZero(MaterialEdit->Key());
+    order.ProfSys = ProfSysEdit->Code();
+    order.InnerProfColor = InnerProfColorEdit->Code();
+    order.OuterProfColor = OuterProfColorEdit->Code();
+    order.FurnSys = FurnSysEdit->Code();
+    order.FurnColor = FurnColorEdit->Code();
+    order.Handle = HandleEdit->Code();
+    order.FalzType = StrToIntOrZero(FalzCombo->Code());
+    order.DornType = StrToIntOrZero(DornCombo->Code());
+    order.StulpType = StrToIntOrZero(StulpTypeCombo->Code());
+    order.OpenType = StrToIntOrZero(OpenTypeCombo->Code());
+    order.Material = StrToIntOrZero(MaterialEdit->Code());
 
     // The VAT rate as the field shows it, to its two decimals.
     NDSTaxEdit->Complete();

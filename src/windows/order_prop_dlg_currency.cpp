@@ -53,7 +53,7 @@ QString RateText(double rate) { return Formats().FormatFloat(rate, 4); }
 QString ShortName(int currency)
 {
     try {
-        const QString name = CurrencyName(currency);
+        const QString name = Engine::CurrencyName(currency);
         return name.isEmpty() ? QString::number(currency) : name;
     } catch (const std::exception&) {
         return QString::number(currency);

@@ -13,7 +13,7 @@
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
 #include "support/modal_helper.h"
-#include "windows/lookup_combo.h"
+#include "engine/ui/catalog_combo.h"
 #include "windows/order_prop_dlg.h"
 #include "windows/order_window_fixture.h"
 
@@ -56,19 +56,20 @@ TEST_F(OrderPropDlgTest, OpensOnTheFirstTabWithTheOrdersValuesAndNames)
     EXPECT_TRUE(Dialog.RegDateCheck->isChecked());
     EXPECT_EQ(Dialog.RemEdit->maxLength(), 15);
     EXPECT_EQ(Dialog.FurnSysEdit->currentText(), QStringLiteral("Зеравед Классик"));
-    EXPECT_EQ(Dialog.FurnSysEdit->Key(), QStringLiteral("100"));
-    EXPECT_EQ(Dialog.FalzCombo->Key(), QStringLiteral("101"));
-    EXPECT_EQ(Dialog.FurnColorEdit->Key(), QStringLiteral("SR"));
+    EXPECT_EQ(Dialog.FurnSysEdit->Code(), QStringLiteral("100"));
+    EXPECT_EQ(Dialog.FalzCombo->Code(), QStringLiteral("101"));
+    EXPECT_EQ(Dialog.FurnColorEdit->Code(), QStringLiteral("SR"));
     EXPECT_EQ(Dialog.CurrencyCombo->currentText(), QStringLiteral("руб."));
     ASSERT_EQ(Dialog.ListView->topLevelItemCount(), 3);
     EXPECT_EQ(Dialog.ListView->topLevelItem(1)->text(1), QStringLiteral("98,5000"));
     EXPECT_EQ(Dialog.NDSTaxEdit->text(), QStringLiteral("18,00"));
 
     // The lists offer the rows of their filters: keeper systems of the 100 series only.
-    Dialog.ProfSysEdit->Fill();
-    for (int i = 0; i < Dialog.ProfSysEdit->count(); ++i)
-        EXPECT_TRUE(Dialog.ProfSysEdit->itemData(i).toString().startsWith(u'K'));
-    EXPECT_EQ(Dialog.ProfSysEdit->Key(), QStringLiteral("K9"));
+    const QStringList keepers = Dialog.ProfSysEdit->ListedCodes();
+    EXPECT_FALSE(keepers.isEmpty());
+    for (const QString& code : keepers)
+        EXPECT_TRUE(code.startsWith(u'K')) << code.toStdString();
+    EXPECT_EQ(Dialog.ProfSysEdit->Code(), QStringLiteral("K9"));
     EXPECT_FALSE(Dm->T_SysProf.Filtered()); // the shared table is left unfiltered
 }
 
@@ -187,10 +188,10 @@ TEST_F(OrderPropDlgTest, LastNumberAndFailingListFilters)
 
     // A fittings system the system list does not hold: the handle list says so when it drops down.
     TScriptedMessages::Current().Clear();
-    Dialog.FurnSysEdit->SetKey(QStringLiteral("P99"));
+    Dialog.FurnSysEdit->SetCode(QStringLiteral("P99"));
     Dialog.HandleEdit->showPopup();
     EXPECT_EQ(Boxes(), QStringList{QStringLiteral("В БД отсутствуют данные для системы [P99]!")});
-    EXPECT_EQ(Dialog.HandleEdit->Key(), QStringLiteral("H100-OK"));
+    EXPECT_EQ(Dialog.HandleEdit->Code(), QStringLiteral("H100-OK"));
     Dialog.ProfSysEdit->showPopup();
     EXPECT_EQ(Boxes().last(), QStringLiteral("'P99' не является целым числом"));
     EXPECT_FALSE(Dm->T_FrnComp.Filtered());
@@ -198,9 +199,9 @@ TEST_F(OrderPropDlgTest, LastNumberAndFailingListFilters)
     // The clear key empties only the keeper system and the handle.
     Dialog.HandleEdit->setFocus();
     QTest::keyClick(Dialog.HandleEdit, Qt::Key_Delete);
-    EXPECT_EQ(Dialog.HandleEdit->Key(), QString());
+    EXPECT_EQ(Dialog.HandleEdit->Code(), QString());
     QTest::keyClick(Dialog.MaterialEdit, Qt::Key_Delete);
-    EXPECT_EQ(Dialog.MaterialEdit->Key(), QStringLiteral("1"));
+    EXPECT_EQ(Dialog.MaterialEdit->Code(), QStringLiteral("1"));
 }
 
 TEST_F(OrderPropDlgTest, EnterConfirmsAndEscapeCancels)

@@ -46,12 +46,12 @@ public:
         Dm->Connect(Store->filePath(QStringLiteral("cat")), Store->filePath(QStringLiteral("Registry")),
                     Store->filePath(QStringLiteral("Report")));
         Dm->OpenCatalogTables();
-        RegisterFittingsEngine();
-        SetDebugModeSource([] { return false; });
+        Engine::RegisterFittingsEngine();
+        Engine::SetDebugModeSource([] { return false; });
     }
     static void TearDownTestSuite()
     {
-        SetDebugModeSource({});
+        Engine::SetDebugModeSource({});
         RegisterFittingsCalculator(nullptr);
         Dm.reset();
         Store.reset();

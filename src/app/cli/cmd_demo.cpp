@@ -44,7 +44,7 @@ int Demo(const QStringList& args)
         ShowError(QStringLiteral("Невозможно создать временную папку!\r\n(%1)").arg(work.errorString()));
         return 1;
     }
-    const TNewOrderDefaults defaults = NewOrderDefaults();
+    const TNewOrderDefaults defaults = Engine::NewOrderDefaults();
     int failures = 0;
     for (const QString& name : files) {
         PrintOut(QStringLiteral("=== %1\n").arg(QFileInfo(name).fileName()));

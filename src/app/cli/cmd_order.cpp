@@ -20,7 +20,7 @@ int Build(const QStringList& args)
     QByteArray json;
     if (!ReadInputFile(options.Positional.at(0), json) || !session.Open())
         return 1;
-    const TNewOrderDefaults defaults = NewOrderDefaults();
+    const TNewOrderDefaults defaults = Engine::NewOrderDefaults();
     TOrderInput input;
     try {
         input = ReadOrderInput(json, defaults);
