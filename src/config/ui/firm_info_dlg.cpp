@@ -86,7 +86,7 @@ TFirmInfoDlg::TFirmInfoDlg(QWidget* parent) : QDialog(parent), Image(new QLabel)
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 360);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
