@@ -1,7 +1,7 @@
 #include "foundation/typed_stream.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,10 @@
 
 #include "foundation/cp1251.h"
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/path_helpers.h"
 
 namespace {
 
@@ -390,18 +392,13 @@ int VersionKey(const QString& version)
 bool IsVersionOlder(const QString& a, const QString& b) { return VersionKey(a) < VersionKey(b); }
 bool IsVersionNotOlder(const QString& a, const QString& b) { return VersionKey(a) >= VersionKey(b); }
 
-void SaveStreamToFile(const TSpecStream& stream, const QString& path)
-{
-    QSaveFile file(path);
-    // The previous file is replaced only once the new one is completely on disk.
-    if (!file.open(QIODevice::WriteOnly))
-        throw TError(QStringLiteral("Не удается создать файл [%1]: %2").arg(path, file.errorString()));
-    if (file.write(stream.Bytes()) != stream.Size() || !file.commit())
-        throw TError(QStringLiteral("Ошибка записи файла [%1]: %2").arg(path, file.errorString()));
-}
+void SaveStreamToFile(const TSpecStream& stream, const QString& path) { SaveFileAtomically(path, stream.Bytes()); }
 
 TSpecStream LoadStreamFromFile(const QString& path)
 {
+    // A folder or a device opens for reading too, and would read as an empty or endless file.
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty())
+        throw TError(QStringLiteral("Не удается открыть файл [%1]: %2").arg(QDir::toNativeSeparators(path), problem));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TError(QStringLiteral("Не удается открыть файл [%1]: %2").arg(path, file.errorString()));
