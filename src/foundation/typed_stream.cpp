@@ -11,7 +11,6 @@
 #include "foundation/cp1251.h"
 #include "foundation/error.h"
 #include "foundation/file_save.h"
-#include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/path_helpers.h"
 
@@ -140,7 +139,14 @@ void TSpecStream::WriteCurrency(TMoney value)
 
 void TSpecStream::WriteString(const QString& value)
 {
+    // A character the code page lacks would be stored as "?", and a zero would end the text when
+    // it is read: the file would no longer hold what was given, so the write fails instead.
+    // The conversion marks such a character with "?" or keeps the zero; only then is it looked for.
     const QByteArray bytes = ToCp1251(value);
+    if (bytes.contains('\0') || bytes.contains('?'))
+        if (const QString bad = UnstorableCharacter(value); !bad.isEmpty())
+            throw TError(QStringLiteral("Текст «%1» нельзя сохранить: символ %2 недопустим в кодировке Windows-1251")
+                             .arg(QString(value.left(40)).remove(QChar(0)), bad));
     const std::int32_t count = qToLittleEndian(static_cast<std::int32_t>(bytes.size()));
     Write(reinterpret_cast<const char*>(&count), sizeof count);
     Write(bytes.constData(), bytes.size());
@@ -283,18 +289,19 @@ QString TSpecStream::ReadString()
     if (count == 0)
         return {};
     if (count < 0)
-        throw TStreamError(QStringLiteral("Неверная длина строки в потоке: %1").arg(count));
-    // A run cut by the end of the stream is reported with both counts, as ever; reading then
-    // stops, because every value after it would be read out of step and the object would load
-    // as damaged data that looks whole. The check also keeps a wild count from allocating.
-    if (count > Remaining()) {
-        const QString text = QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], Считано: [%2 символов]!")
-                                 .arg(count)
-                                 .arg(Remaining());
-        ShowError(text);
-        Seek(Size());
-        throw TStreamError(text);
-    }
+        throw TStreamError(QStringLiteral("Неверная длина строки в потоке: %1 (позиция %2)")
+                               .arg(count)
+                               .arg(Pos - static_cast<qint64>(sizeof count)));
+    // A run cut by the end of the stream is reported with both counts and where the count
+    // stands; reading then stops, because every value after it would be read out of step and the
+    // object would load as damaged data that looks whole. The check also keeps a wild count from
+    // allocating. The text travels in the exception only: whoever owns the load shows it, once.
+    if (count > Remaining())
+        throw TStreamError(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], Считано: [%2 символов]! "
+                                          "(позиция %3)")
+                               .arg(count)
+                               .arg(Remaining())
+                               .arg(Pos - static_cast<qint64>(sizeof count)));
     // Decoded straight from the buffer: order files hold hundreds of thousands of strings.
     const char* run = Buffer.constData() + Pos;
     Pos += count;

@@ -82,8 +82,10 @@ TParadoxLayout CheckParadoxLayout(QFile& file, const QString& name)
 
     TParadoxLayout layout;
     const int fileType = static_cast<unsigned char>(common[AtFileType]);
+    if (fileType > pxfFileTypIncSecIndexG)
+        throw fail(QStringLiteral("не является таблицей Paradox"));
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
-        throw fail(QStringLiteral("не является таблицей данных Paradox"));
+        throw fail(QStringLiteral("не является таблицей данных Paradox (это файл индекса)"));
     layout.VersionId = static_cast<unsigned char>(common[AtVersionId]);
     if (layout.VersionId < 3 || layout.VersionId > 12)
         throw fail(QStringLiteral("неизвестная версия таблицы Paradox (%1)").arg(layout.VersionId));
