@@ -18,6 +18,8 @@
 #include "model/pricing.h"
 #include "data_catalog/demo_engine_fixture.h"
 
+using namespace Engine;
+
 // The reference positions of data/orders, calculated by the model and the engine on the demo
 // catalogue, must give the lists that were worked out by hand beside them.
 namespace {
