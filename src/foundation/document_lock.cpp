@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QLockFile>
 
+#include <cerrno>
+
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 
 namespace {
 QString LockPath(const QString& documentPath) { return documentPath + QStringLiteral(".lock"); }
@@ -36,7 +39,13 @@ TDocumentLock::TDocumentLock(const QString& documentPath) : Path(documentPath), 
 
 TDocumentLock::~TDocumentLock() = default;
 
-bool TDocumentLock::TryAcquire(int waitMs) { return Lock->isLocked() || Lock->tryLock(waitMs); }
+bool TDocumentLock::TryAcquire(int waitMs)
+{
+    errno = 0;
+    const bool taken = Lock->isLocked() || Lock->tryLock(waitMs);
+    LastErrno = errno;
+    return taken;
+}
 
 bool TDocumentLock::Held() const { return Lock->isLocked(); }
 
@@ -47,9 +56,9 @@ void TDocumentLock::Acquire(int waitMs)
     const QString name = QDir::toNativeSeparators(Path);
     if (Lock->error() == QLockFile::LockFailedError)
         throw TError(QStringLiteral("Файл %1 изменяет другой процесс: %2. Повторите позже.").arg(name, HolderText(*Lock)));
-    throw TError(QStringLiteral("Не удается заблокировать файл %1 для изменения (%2)")
+    throw TError(QStringLiteral("Не удается заблокировать файл %1 для изменения: %2")
                      .arg(name, Lock->error() == QLockFile::PermissionError ? QStringLiteral("нет прав на запись в папку")
-                                                                            : QStringLiteral("ошибка блокировки")));
+                                                                            : WriteFailureText(LastErrno, Path, 1024)));
 }
 
 QString DocumentLockHolder(const QString& documentPath)

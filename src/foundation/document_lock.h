@@ -30,6 +30,7 @@ public:
 private:
     QString Path;
     std::unique_ptr<QLockFile> Lock;
+    int LastErrno = 0;
 };
 
 // Who holds the lock of a document ("процесс 4711 (diravir) на компьютере ws-3"); empty when no

@@ -31,10 +31,9 @@ QString SystemErrorText(int error)
     }
 }
 
-namespace {
 // What the failing call left in errno; when it left nothing useful, the free space of the disk
 // tells the commonest cause.
-QString FailureText(int error, const QString& path, qint64 needed)
+QString WriteFailureText(int error, const QString& path, qint64 needed)
 {
     if (error == 0 || error == EINVAL) {
         const QStorageInfo disk(QFileInfo(path).absolutePath());
@@ -43,6 +42,9 @@ QString FailureText(int error, const QString& path, qint64 needed)
     }
     return SystemErrorText(error);
 }
+
+namespace {
+QString FailureText(int error, const QString& path, qint64 needed) { return WriteFailureText(error, path, needed); }
 } // namespace
 
 void SaveFileAtomically(const QString& path, const QByteArray& bytes)

@@ -11,3 +11,6 @@ void SaveFileAtomically(const QString& path, const QByteArray& bytes);
 // The Russian text of a failed system call's error number ("нет места на диске", ...); the
 // system's own text for the numbers that have none here.
 QString SystemErrorText(int error);
+// The same for a failed write of `needed` bytes beside `path`: when the failing call left no
+// useful error number, a disk without room says "нет места на диске".
+QString WriteFailureText(int error, const QString& path, qint64 needed);

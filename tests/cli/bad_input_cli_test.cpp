@@ -116,11 +116,12 @@ TEST_F(BadInputCli, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
     const TCliRun selection = Run({S("selection"), S("build"), selectionJson, disk.File(S("s.kfs370"))});
     EXPECT_EQ(selection.Exit, 1);
     EXPECT_TRUE(selection.Err.contains(S("нет места на диске"))) << selection.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(disk.File(S("s.kfs370.lock"))));
     EXPECT_FALSE(QFileInfo::exists(disk.File(S("s.kfs370"))));
 
     const TCliRun build = Run({S("order"), S("build"), ReferenceOrder(S("ref-02-tt-700x1400.json")), disk.File(S("o.kfo370"))});
     EXPECT_EQ(build.Exit, 1);
-    EXPECT_TRUE(build.Err.contains(S("Ошибка сохранения заказа!\n(Ошибка записи файла ["))) << build.Err.toStdString();
+    EXPECT_TRUE(build.Err.contains(S("нет места на диске"))) << build.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(disk.File(S("o.kfo370"))));
 
     for (const char* option : {"--png", "--pdf"}) {
@@ -139,16 +140,15 @@ TEST_F(BadInputCli, AFailedBuildWritesNothing)
 {
     const QString out = BuiltOrder(S("out-failed.kfo370"));
     const QByteArray before = ReadAll(out);
-    const QByteArray json = ReadAll(ReferenceOrder(S("ref-02-tt-700x1400.json")));
     struct TCase
     {
         const char* What;
         QByteArray Json;
         const char* Says;
     } cases[] = {
-        {"VAT rate", QByteArray(json).replace("{", R"({"NDSTax": 1e308, )"), "NDSTax: ставка НДС должна быть от 0 до 100"},
-        {"fittings system", QByteArray(json).replace("{", R"({"FurnSys": "NOSUCH", )"), "FurnSys: система фурнитуры «NOSUCH» не найдена"},
-        {"text", QByteArray(json).replace("{", R"({"Customer": "Zoë 中文 😀", )"), "Customer: символ «ë» (U+00EB)"},
+        {"VAT rate", QByteArray(R"({"NDSTax": 1e308})"), "NDSTax: ставка НДС должна быть от 0 до 100"},
+        {"fittings system", QByteArray(R"({"FurnSys": "NOSUCH"})"), "FurnSys: система фурнитуры «NOSUCH» не найдена"},
+        {"text", QByteArray(R"({"Customer": "Zoë 中文 😀"})"), "Customer: символ «ë» (U+00EB)"},
     };
     for (const TCase& c : cases) {
         const TCliRun run = Run({S("order"), S("build"), WriteFile(S("bad.json"), c.Json), out});
