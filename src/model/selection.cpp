@@ -107,6 +107,17 @@ void TokfOrderSelection::Delete(int index)
         Entries.erase(Entries.begin() + index);
 }
 
+void TokfOrderSelection::Move(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    auto first = Entries.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
+
 int TokfOrderSelection::CountIncluded() const
 {
     return static_cast<int>(std::count_if(Entries.begin(), Entries.end(), [](const auto& e) { return e->Included; }));
