@@ -167,8 +167,11 @@ void TokfOrderSelection::Refresh(bool updateIncluded)
             entry->Included = position->Included;
         entry->OrderNo = order->No;
         entry->PosNo = position->PosNo;
-        entry->Width = 0;
-        entry->Height = 0;
+        // The display sizes come from the order like the other copies: zeros would show every
+        // refreshed entry as a position without size.
+        const TOverallSize size = position->OverallSize();
+        entry->Width = static_cast<float>(size.Width);
+        entry->Height = static_cast<float>(size.Height);
         entry->Number = position->Number;
         entry->PosName = position->Name;
     }

@@ -22,32 +22,33 @@ void FillSelectionEntry(TokfOrderSelectionItem& entry, const TokfOrder& order, c
     entry.SetOrderPath(path);
 }
 
-int AddOrderToSelection(TokfOrderSelection& selection, const TokfOrder& order, const QString& path)
+QList<int> AddOrderToSelection(TokfOrderSelection& selection, const TokfOrder& order, const QString& path)
 {
-    int last = -1;
+    QList<int> touched;
     for (int i = 0; i < order.PositionCount(); ++i) {
         const TokfConstruction& position = order.Position(i);
-        last = selection.IndexOf(order.No, position.PosNo);
-        if (last < 0) {
+        int index = selection.IndexOf(order.No, position.PosNo);
+        if (index < 0) {
             selection.Add().Included = true;
-            last = selection.Count() - 1;
+            index = selection.Count() - 1;
         }
-        FillSelectionEntry(selection.Entry(last), order, position, path);
+        FillSelectionEntry(selection.Entry(index), order, position, path);
+        touched << index;
     }
-    return last;
+    return touched;
 }
 
-int AddOrderToSelection(TokfOrderSelection& selection, const QString& path)
+QList<int> AddOrderToSelection(TokfOrderSelection& selection, const QString& path)
 {
     TokfOrder order;
     if (!order.LoadFromFile(path))
-        return -1;
+        return {};
     return AddOrderToSelection(selection, order, QFileInfo(path).absoluteFilePath());
 }
 
-int AddRegistryOrdersToSelection(TokfOrderSelection& selection, TTable& registry, const QStringList& numbers)
+QList<int> AddRegistryOrdersToSelection(TokfOrderSelection& selection, TTable& registry, const QStringList& numbers)
 {
-    int last = -1;
+    QList<int> touched;
     for (const QString& number : numbers) {
         if (!GoToRegistryRow(registry, number))
             continue;
@@ -56,8 +57,7 @@ int AddRegistryOrdersToSelection(TokfOrderSelection& selection, TTable& registry
             ShowError(QStringLiteral("Невозможно найти файл заказа № %1!\r\nФайл: %2.").arg(number, path));
             continue;
         }
-        if (const int touched = AddOrderToSelection(selection, path); touched >= 0)
-            last = touched;
+        touched << AddOrderToSelection(selection, path);
     }
-    return last;
+    return touched;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +19,11 @@ void FillSelectionEntry(TokfOrderSelectionItem& entry, const TokfOrder& order, c
 
 // Every position of the order, included or not: an entry of the same order and position number
 // (any letter case) takes the new values and keeps its included flag; any other is appended,
-// included. The index of the last entry touched, -1 when the order has no positions.
-int AddOrderToSelection(TokfOrderSelection& selection, const TokfOrder& order, const QString& path);
-// The same for an order file, loaded with the loader's messages; -1 when it could not be read.
-int AddOrderToSelection(TokfOrderSelection& selection, const QString& path);
+// included. The indexes of the entries touched, in the order's order.
+QList<int> AddOrderToSelection(TokfOrderSelection& selection, const TokfOrder& order, const QString& path);
+// The same for an order file, loaded with the loader's messages; none when it could not be read.
+QList<int> AddOrderToSelection(TokfOrderSelection& selection, const QString& path);
 
 // The orders of registry rows (their numbers, in this order): each row's order file is added; a
-// file that is not there is reported and the next row follows. The index of the last entry
-// touched, -1 when none was.
-int AddRegistryOrdersToSelection(TokfOrderSelection& selection, TTable& registry, const QStringList& numbers);
+// file that is not there is reported and the next row follows. The indexes of the entries touched.
+QList<int> AddRegistryOrdersToSelection(TokfOrderSelection& selection, TTable& registry, const QStringList& numbers);

@@ -31,7 +31,7 @@ TEST_F(SelectionOrders, AnOrderAddedTwiceUpdatesItsEntriesAndKeepsTheirFlags)
     order.Position(3).Included = false;
     ASSERT_TRUE(order.SaveToFile(path));
 
-    EXPECT_EQ(AddOrderToSelection(Selection, path), 4);
+    EXPECT_EQ(AddOrderToSelection(Selection, path), (QList<int>{0, 1, 2, 3, 4}));
     ASSERT_EQ(Selection.Count(), 5);
     EXPECT_EQ(Selection.CountIncluded(), 5);
     EXPECT_EQ(Column(&TokfOrderSelectionItem::PosNo),
@@ -45,12 +45,20 @@ TEST_F(SelectionOrders, AnOrderAddedTwiceUpdatesItsEntriesAndKeepsTheirFlags)
     order.Position(2).Name = QStringLiteral("Дверь");
     order.Position(0).Number = 4;
     ASSERT_TRUE(order.SaveToFile(path));
-    EXPECT_EQ(AddOrderToSelection(Selection, path), 4);
+    EXPECT_EQ(AddOrderToSelection(Selection, path), (QList<int>{0, 1, 2, 3, 4}));
     ASSERT_EQ(Selection.Count(), 5);
     EXPECT_FALSE(Selection.Entry(2).Included);
     EXPECT_EQ(Selection.CountIncluded(), 4);
     EXPECT_EQ(Selection.Entry(2).PosName, QStringLiteral("Дверь"));
     EXPECT_EQ(Selection.Entry(0).Number, 4);
+
+    // Refreshed from the file, the sizes stay those of the positions.
+    Selection.Entry(4).Width = 0;
+    Selection.Refresh(true);
+    EXPECT_EQ(Selection.Entry(4).Width, 1100.0f);
+    EXPECT_EQ(Selection.Entry(4).Height, 1400.0f);
+    EXPECT_TRUE(Selection.Entry(2).Included);
+    EXPECT_FALSE(Selection.Entry(3).Included);
 }
 
 TEST_F(SelectionOrders, RegistryRowsBringTheirOrdersAndAMissingFileIsReported)
@@ -62,7 +70,7 @@ TEST_F(SelectionOrders, RegistryRowsBringTheirOrdersAndAMissingFileIsReported)
     ASSERT_TRUE(QFile::remove(paths[0]));
 
     const QStringList marked{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")};
-    EXPECT_EQ(AddRegistryOrdersToSelection(Selection, Registry(), marked), 1);
+    EXPECT_EQ(AddRegistryOrdersToSelection(Selection, Registry(), marked), (QList<int>{0, 1}));
     EXPECT_EQ(Column(&TokfOrderSelectionItem::OrderNo), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
     const QStringList texts = TScriptedMessages::Current().Texts();
     ASSERT_EQ(texts.size(), 1);
