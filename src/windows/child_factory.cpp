@@ -5,7 +5,9 @@
 #include "engine/ui/set_furn_dlg.h"
 #include "foundation/messages.h"
 #include "foundation/ui/wait_guard.h"
+#include "windows/main_form.h"
 #include "windows/order_form.h"
+#include "windows/order_list_form.h"
 #include "windows/order_prop_dlg.h"
 #include "windows/simple_pos_prop_dlg.h"
 
@@ -42,8 +44,9 @@ TChildWindow* TAppChildFactory::NewSelectionWindow(TMainForm&, TChildWindow*)
     return nullptr;
 }
 
-TChildWindow* TAppChildFactory::NewRegistryWindow(TMainForm&)
+TChildWindow* TAppChildFactory::NewRegistryWindow(TMainForm& frame)
 {
-    ShowInformation(QStringLiteral("Реестр заказов пока недоступен в этой версии программы."));
-    return nullptr;
+    auto* form = new TOrderListForm(frame);
+    form->OpenOrder = [&frame](const QString& path) { frame.OpenDocument(TChildKind::Order, path); };
+    return form;
 }

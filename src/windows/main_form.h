@@ -78,6 +78,8 @@ public:
     void NewSelection();
     void OrderListItemClick();
     void OpenFiles(int filterIndex); // 0 chooses by the active child
+    // Opens an order or selection file in a new window, or brings forward the window showing it.
+    void OpenDocument(TChildKind kind, const QString& path);
     bool SaveChild(TChildWindow* child);
     bool SaveChildAs(TChildWindow* child);
     // The open dialog for one order file, starting in the orders folder; empty when cancelled.

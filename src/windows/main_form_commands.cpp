@@ -193,25 +193,32 @@ void TMainForm::OpenFiles(int filterIndex)
         return;
     const TChildKind kind = chosen == 1 ? TChildKind::Order : TChildKind::Selection;
     TWaitGuard wait;
-    for (const QString& path : dialog.selectedFiles()) {
-        // A document is edited in one window only: opening it again brings that window forward.
-        if (QMdiSubWindow* open = WindowOfFile(kind, path)) {
-            Area->setActiveSubWindow(open);
-            continue;
-        }
-        Guarded([&] {
-            TChildWindow* child =
-                kind == TChildKind::Order ? Factory->NewOrderWindow(*this) : Factory->NewSelectionWindow(*this, nullptr);
-            if (!child)
-                return;
-            bool loaded = false;
-            Guarded([&] { loaded = child->LoadFile(path); });
-            if (loaded)
-                AddChild(child);
-            else
-                delete child->Widget();
-        });
+    for (const QString& path : dialog.selectedFiles())
+        OpenDocument(kind, path);
+}
+
+void TMainForm::OpenDocument(TChildKind kind, const QString& path)
+{
+    // A document is edited in one window only: opening it again brings that window forward.
+    if (QMdiSubWindow* open = WindowOfFile(kind, path)) {
+        Area->setActiveSubWindow(open);
+        return;
     }
+    if (!Factory)
+        return;
+    Guarded([&] {
+        TChildWindow* child =
+            kind == TChildKind::Order ? Factory->NewOrderWindow(*this) : Factory->NewSelectionWindow(*this, nullptr);
+        if (!child)
+            return;
+        bool loaded = false;
+        Guarded([&] { loaded = child->LoadFile(path); });
+        // A file that did not load leaves no empty window behind.
+        if (loaded)
+            AddChild(child);
+        else
+            delete child->Widget();
+    });
 }
 
 QString TMainForm::ChooseOrderFile()

@@ -16,6 +16,7 @@
 #include "config/window_requests.h"
 #include "engine/article_lookups.h"
 #include "engine/new_order.h"
+#include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
@@ -149,9 +150,10 @@ void TOrderForm::MarkChanged()
 
 void TOrderForm::UpdateCaption()
 {
-    setWindowTitle(State.FileName);
+    const QString caption = State.ReadOnly ? State.FileName + QStringLiteral(" [только чтение]") : State.FileName;
+    setWindowTitle(caption);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowTitle(State.FileName);
+        sub->setWindowTitle(caption);
 }
 
 void TOrderForm::UpdateStatus()
@@ -253,6 +255,8 @@ void TOrderForm::closeEvent(QCloseEvent* event)
         }
     }
     ClearPricingContext();
+    // The file is free for others as soon as the window is closed, not when it is deleted.
+    FileLock.reset();
     for (int panel = 1; panel <= 3; ++panel)
         Frame.SetStatusPanel(panel, QString());
     event->accept();

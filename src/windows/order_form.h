@@ -11,6 +11,7 @@
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class TDocumentLock;
 class TMainForm;
 class TokfConstruction;
 class TokfOrder;
@@ -23,6 +24,8 @@ struct TOrderWindowState
     QString FileName;   // full path; "NewOrder.kfo370" until the order has a file
     bool IsNewOrder = true;
     bool Saved = true;  // no change since the last save or load
+    // Another process held the file when it was opened: it is never written from this window.
+    bool ReadOnly = false;
     int CurrentIndex = 0;
     // The header as it was at the last save or load: a changed number renames the file and
     // updates the number's registry row.
@@ -142,6 +145,9 @@ private:
     bool CheckOrderNumber();
     bool WriteOrder(const QString& target);
     bool MoveOrderFile(const QString& target);
+    // The lock of a file the window is about to write; null (after saying why) when another
+    // process holds it.
+    std::unique_ptr<TDocumentLock> LockForWriting(const QString& path);
     void WriteLastOrderNumber();
     bool RegisterInRegistry(bool silent);
     void RunWaiting();
@@ -151,6 +157,8 @@ private:
     TMainForm& Frame;
     std::unique_ptr<TokfOrder> OrderObject;
     TOrderWindowState State;
+    // Held while the window shows a file of its own, so that no other process changes it meanwhile.
+    std::unique_ptr<TDocumentLock> FileLock;
     QString CurrencySymbol;
     // A command that lets events through (the recalculation) runs alone; requests posted
     // meanwhile wait for it.

@@ -7,6 +7,7 @@
 #include "config/setup.h"
 #include "config/start_config.h"
 #include "config/window_requests.h"
+#include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
@@ -25,16 +26,36 @@ QString InOrdersFolder(const QString& path)
     const QString folder = OrdersFolder();
     return folder.isEmpty() ? FullPath(path) : JoinPath(folder, QFileInfo(path).fileName());
 }
+
+
+QString ReadOnlyText(const QString& path)
+{
+    const QString holder = DocumentLockHolder(path);
+    return QStringLiteral("Файл %1 открыт только для чтения: %2.\r\nИзменения заказа можно сохранить только в другой файл "
+                          "(\"Сохранить как...\").")
+        .arg(QDir::toNativeSeparators(path),
+             holder.isEmpty() ? QStringLiteral("его нельзя заблокировать для изменения") : QStringLiteral("его изменяет ") + holder);
+}
+
+bool SameFile(const QString& a, const QString& b) { return FullPath(a).compare(FullPath(b), Qt::CaseInsensitive) == 0; }
 } // namespace
 
 bool TOrderForm::LoadOrderFile(const QString& path)
 {
+    // Locked before it is read: what is read is then what no other process is writing, and the
+    // file stays ours while the window shows it. A file held elsewhere is only read.
+    auto lock = std::make_unique<TDocumentLock>(path);
+    const bool mine = QFileInfo(path).isFile() && lock->TryAcquire();
     bool converted = false;
     const bool loaded = OrderObject->LoadFromFile(path, converted);
     if (loaded) {
         const TokfOrder& order = *OrderObject;
         State.FileName = FullPath(path);
         State.IsNewOrder = false;
+        State.ReadOnly = !mine;
+        FileLock = mine ? std::move(lock) : nullptr;
+        if (!mine)
+            ShowWarning(ReadOnlyText(path));
         State.SavedNumber = order.No;
         State.SavedCustomer = order.Customer;
         State.SavedObject = order.Object;
@@ -70,6 +91,19 @@ bool TOrderForm::CheckOrderNumber()
         return false;
     }
     return true;
+}
+
+std::unique_ptr<TDocumentLock> TOrderForm::LockForWriting(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<TDocumentLock>(path);
+    try {
+        lock->Acquire();
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return nullptr;
+    }
+    return lock;
 }
 
 bool TOrderForm::WriteOrder(const QString& target)
@@ -115,12 +149,31 @@ bool TOrderForm::SaveOrder(const QString& path)
     if (!path.isEmpty()) {
         // Orders live in the orders folder whatever folder the dialog was in.
         const QString target = InOrdersFolder(path);
-        if (!WriteOrder(target))
+        const bool own = !State.IsNewOrder && SameFile(target, State.FileName);
+        if (own && State.ReadOnly) {
+            ShowError(ReadOnlyText(target));
             return false;
+        }
+        std::unique_ptr<TDocumentLock> lock = own && FileLock ? std::move(FileLock) : LockForWriting(target);
+        if (!lock)
+            return false;
+        if (!WriteOrder(target)) {
+            if (own)
+                FileLock = std::move(lock);
+            return false;
+        }
+        FileLock = std::move(lock);
         State.FileName = target;
         State.IsNewOrder = false;
+        State.ReadOnly = false;
         WriteLastOrderNumber();
     } else {
+        if (State.ReadOnly) {
+            ShowError(ReadOnlyText(State.FileName));
+            return false;
+        }
+        if (!FileLock && !(FileLock = LockForWriting(State.FileName)))
+            return false;
         QString target = State.FileName;
         const bool renumbered = order.No.compare(State.SavedNumber, Qt::CaseInsensitive) != 0;
         if (renumbered && ShowConfirm(QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?"))) {
@@ -130,11 +183,17 @@ bool TOrderForm::SaveOrder(const QString& path)
         }
         // An order opened from the archive or any other folder goes back to the orders folder.
         target = InOrdersFolder(target);
+        const bool moving = !SameFile(target, State.FileName);
+        std::unique_ptr<TDocumentLock> targetLock = moving ? LockForWriting(target) : nullptr;
+        if (moving && !targetLock)
+            return false;
         // A failed write stops here: nothing is moved or registered, and the order stays unsaved.
         if (!WriteOrder(State.FileName))
             return false;
-        if (target.compare(State.FileName, Qt::CaseInsensitive) != 0 && !MoveOrderFile(target))
+        if (moving && !MoveOrderFile(target))
             return false;
+        if (moving && SameFile(State.FileName, target))
+            FileLock = std::move(targetLock);
         if (renumbered)
             WriteLastOrderNumber();
     }

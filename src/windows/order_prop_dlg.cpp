@@ -23,6 +23,7 @@
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
+#include "foundation/ui/storable_text.h"
 #include "foundation/ole_date.h"
 #include "foundation/text_helpers.h"
 #include "foundation/ui/num_edit.h"
@@ -48,6 +49,7 @@ QLineEdit* TextEdit(const char* name, int maxLength = 0)
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    RefuseUnstorableText(edit);
     return edit;
 }
 
@@ -188,6 +190,7 @@ QWidget* TOrderPropDlg::CreateNotesTab()
 {
     auto* page = new QWidget;
     Memo = new QPlainTextEdit;
+    RefuseUnstorableText(Memo);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setTabChangesFocus(true);
     ClearBut = new QPushButton(QStringLiteral("Очистить"));

@@ -6,6 +6,7 @@
 #include "config/window_requests.h"
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
+#include "foundation/document_lock.h"
 #include "foundation/ole_date.h"
 #include "windows/order_window_fixture.h"
 #include "windows/position_list_model.h"
@@ -312,6 +313,10 @@ TEST_P(RenameOnSave, FollowsTheQuestions)
     EXPECT_EQ(Boxes().value(0), QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?"));
     EXPECT_EQ(form->WindowState().FileName, OrderPath("Orders", QString::fromLatin1(c.FileAfter))) << c.Name;
     EXPECT_EQ(form->WindowState().Saved, c.Saved) << c.Name;
+    // The window holds the lock of the file it shows, and of no other.
+    EXPECT_FALSE(DocumentLockHolder(form->WindowState().FileName).isEmpty()) << c.Name;
+    const QString left = form->WindowState().FileName == old ? renamed : old;
+    EXPECT_TRUE(DocumentLockHolder(left).isEmpty()) << c.Name;
     TokfOrder atOld;
     if (QFile::exists(old)) {
         ASSERT_TRUE(atOld.LoadFromFile(old));
@@ -433,6 +438,72 @@ TEST_F(OrderWindowTest, OpeningTwiceActivatesTheWindowAndABrokenFileLeavesNone)
     EXPECT_TRUE(Boxes().last().startsWith(QStringLiteral("Ошибка загрузки заказа!"))) << Boxes().last().toStdString();
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An order file is the window's while it shows it; one that another program holds (another
+// window program, a command-line rebuild) is only read and never written over.
+TEST_F(OrderWindowTest, AFileHeldElsewhereOpensReadOnlyAndAWindowHoldsItsOwnFile)
+{
+    const QString mine = WriteOrderFile(OrderPath("Orders", QStringLiteral("2.kfo370")), QStringLiteral("2"), 1);
+    AnswerFileDialogs(mine);
+    Frame->OpenFiles(1);
+    TOrderForm* own = ActiveForm();
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->WindowState().ReadOnly);
+    EXPECT_FALSE(TDocumentLock(mine).TryAcquire());
+    EXPECT_TRUE(Boxes().isEmpty());
+
+    const QString held = WriteOrderFile(OrderPath("Orders", QStringLiteral("3.kfo370")), QStringLiteral("3"), 1);
+    const QByteArray before = Bytes(held);
+    auto other = std::make_unique<TDocumentLock>(held);
+    ASSERT_TRUE(other->TryAcquire());
+    AnswerFileDialogs(held);
+    Frame->OpenFiles(1);
+    TOrderForm* form = ActiveForm();
+    ASSERT_NE(form, own);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->WindowState().ReadOnly);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("Файл %1 открыт только для чтения: его изменяет процесс ").arg(held)))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), held + QStringLiteral(" [только чтение]"));
+
+    // Changed, it is not saved over the file, not even when the other program let go meanwhile.
+    form->ToggleAllIncluded();
+    TScriptedMessages::Current().Clear();
+    EXPECT_FALSE(Frame->SaveChild(form));
+    other.reset();
+    AnswerFileDialogs(held);
+    EXPECT_FALSE(Frame->SaveChildAs(form));
+    EXPECT_EQ(Boxes().size(), 2);
+    EXPECT_EQ(Bytes(held), before);
+    EXPECT_FALSE(form->WindowState().Saved);
+
+    // Saved as another file, the window owns that file from then on; a file another window
+    // holds is refused with the holder's name.
+    AnswerFileDialogs(mine);
+    TScriptedMessages::Current().Clear();
+    EXPECT_FALSE(Frame->SaveChildAs(form));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("изменяет другой процесс"))) << Boxes()[0].toStdString();
+    const QString copy = OrderPath("Orders", QStringLiteral("3-копия.kfo370"));
+    AnswerFileDialogs(copy);
+    EXPECT_TRUE(Frame->SaveChildAs(form));
+    EXPECT_FALSE(form->WindowState().ReadOnly);
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), copy);
+    EXPECT_FALSE(TDocumentLock(copy).TryAcquire());
+    EXPECT_TRUE(TDocumentLock(held).TryAcquire());
+
+    // A closed window lets its file go.
+    Frame->CloseAllItemClick();
+    EXPECT_TRUE(TDocumentLock(mine).TryAcquire());
+    EXPECT_TRUE(TDocumentLock(copy).TryAcquire());
+}
+
 TEST_F(OrderWindowTest, PositionsCopiedToAnotherWindowAndAddedFromAFile)
 {
     TOrderForm* source = NewWindow();
@@ -467,7 +538,7 @@ TEST_F(OrderWindowTest, PositionsCopiedToAnotherWindowAndAddedFromAFile)
     EXPECT_EQ(Boxes().last(), QStringLiteral("Пересчитать выделенные изделия с текущими установками?"));
 }
 
-TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheOtherWindowsSayTheyAreNotThereYet)
+TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersInOrderWindows)
 {
     NewWindow();
     QStringList titles;
@@ -486,12 +557,34 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheOtherWindowsSayTheyAreNo
     QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Frame->Children().size(), 2);
 
+    // Selections are not there yet, and say so.
     Frame->NewSelection();
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Выборки пока недоступны в этой версии программы.")});
+    EXPECT_EQ(Frame->Children().size(), 2);
+
+    // "Реестр" opens the registry window, whose order opens in an order window of its own.
+    const QString path = WriteOrderFile(OrderPath("Orders", QStringLiteral("31.kfo370")), QStringLiteral("31"), 1);
+    TokfOrder registered;
+    ASSERT_TRUE(registered.LoadFromFile(path));
+    RegisterOrder(registered, path, QString());
     Frame->OrderListItemClick();
     QApplication::processEvents();
-    EXPECT_EQ(Boxes(), (QStringList{QStringLiteral("Выборки пока недоступны в этой версии программы."),
-                                    QStringLiteral("Реестр заказов пока недоступен в этой версии программы.")}));
-    EXPECT_EQ(Frame->Children().size(), 2);
+    ASSERT_EQ(Frame->Children().size(), 3);
+    ASSERT_NE(Frame->ActiveChild(), nullptr);
+    EXPECT_EQ(Frame->ActiveChild()->Kind(), TChildKind::Registry);
+    Frame->OpenRegOrderAction()->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(ActiveForm(), nullptr);
+    EXPECT_EQ(ActiveForm()->WindowState().FileName, path);
+    // Asked again, the registry brings the same window forward.
+    TChildWindow* opened = ActiveForm();
+    Frame->OrderListItemClick();
+    QApplication::processEvents();
+    Frame->OpenRegOrderAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->Children().size(), 4);
+    EXPECT_EQ(Frame->ActiveChild(), opened);
+    EXPECT_EQ(Boxes().size(), 1) << Boxes().join(u'|').toStdString();
 }
 
 } // namespace

@@ -229,3 +229,26 @@ TEST_F(OrderPropDlgTest, EnterConfirmsAndEscapeCancels)
 }
 
 } // namespace
+
+namespace {
+
+// Typed as a keyboard layout types them (QTest's key clicks know ASCII only).
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+// The header is kept in Windows-1251: characters it lacks are refused as they are typed.
+TEST_F(OrderPropDlgTest, TextFieldsRefuseCharactersTheOrderFileCannotKeep)
+{
+    Type(Dialog.CustomerEdit, QStringLiteral("Ёж✓"));
+    EXPECT_TRUE(Dialog.CustomerEdit->text().endsWith(QStringLiteral("Ёж"))) << Dialog.CustomerEdit->text().toStdString();
+    Dialog.Memo->clear();
+    Type(Dialog.Memo, QStringLiteral("да✓"));
+    EXPECT_EQ(Dialog.Memo->toPlainText(), QStringLiteral("да"));
+}
+
+} // namespace

@@ -14,6 +14,9 @@ class TokfOrderSelection;
 // Reads a whole input file; a missing or unreadable file is reported and gives false.
 bool ReadInputFile(const QString& path, QByteArray& bytes);
 
+// Whether the open catalogue holds a system, colour or currency code that a document names.
+TKnownCode CatalogCodes();
+
 // The document's currency, VAT rate and snapshot become the pricing context, as when its window
 // is activated.
 void MakePricingContext(const TokfOrder& order);

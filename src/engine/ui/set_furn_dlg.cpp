@@ -80,17 +80,20 @@ bool TSetFurnDlg::Execute(TokfConstruction* construction)
         Open(*construction);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
-        Close();
+        ClearFilters();
         return false;
     }
     const bool ok = exec() == QDialog::Accepted;
-    Close();
+    ClearFilters();
+    if (HasSetup()) {
+        Setup().DefProfWidth = ReadFloat(WidthEdit, ShownWidth);
+        Setup().DefProfThickness = ReadFloat(ThicknessEdit, ShownThickness);
+    }
     return ok;
 }
 
 void TSetFurnDlg::Open(TokfConstruction& construction)
 {
-    Opening = true;
     BindCombos();
     Construction = &construction;
     Order = construction.Order;
@@ -145,10 +148,12 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
     FalzCombo->SetCode(stored || !Order ? construction.FalzType : Order->FalzType);
     StulpTypeCombo->SetCode(stored || !Order ? construction.StulpType : Order->StulpType);
     OpenTypeCombo->SetCode(stored || !Order ? construction.OpenType : Order->OpenType);
-    ShownWidth = stored ? construction.ProfWidth : (HasSetup() ? Setup().DefProfWidth : 0);
-    ShownThickness = stored ? construction.ProfThickness : (HasSetup() ? Setup().DefProfThickness : 0);
-    WidthEdit->SetValue(ShownWidth);
-    ThicknessEdit->SetValue(ShownThickness);
+    ShownWidth.Value = stored ? construction.ProfWidth : (HasSetup() ? Setup().DefProfWidth : 0);
+    ShownThickness.Value = stored ? construction.ProfThickness : (HasSetup() ? Setup().DefProfThickness : 0);
+    WidthEdit->SetValue(ShownWidth.Value);
+    ThicknessEdit->SetValue(ShownThickness.Value);
+    ShownWidth.Text = WidthEdit->text();
+    ShownThickness.Text = ThicknessEdit->text();
     if (!stored && Order)
         Stores[Current].HandleComplect = Order->Handle;
 
@@ -161,10 +166,9 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
     }
     NoRecalcCheck->setChecked(false);
     RefreshSketch();
-    Opening = false;
 }
 
-void TSetFurnDlg::Close()
+void TSetFurnDlg::ClearFilters()
 {
     if (TDM* dm = TDM::Current())
         for (TTable* table : {&dm->T_SysList, &dm->T_SysProp, &dm->T_FrnComp}) {
@@ -175,17 +179,12 @@ void TSetFurnDlg::Close()
                 // A table in edit keeps its filter; nothing here edits these tables.
             }
         }
-    if (HasSetup()) {
-        Setup().DefProfWidth = ReadFloat(WidthEdit, ShownWidth);
-        Setup().DefProfThickness = ReadFloat(ThicknessEdit, ShownThickness);
-    }
 }
 
-float TSetFurnDlg::ReadFloat(const TNumEdit* edit, float shown) const
+float TSetFurnDlg::ReadFloat(const TNumEdit* edit, const TShownValue& shown) const
 {
-    if (!edit->isModified())
-        return shown;
-    return static_cast<float>(edit->Value());
+    // A value with more decimals than the field shows comes back unchanged unless it was edited.
+    return edit->text() == shown.Text ? shown.Value : static_cast<float>(edit->Value());
 }
 
 const TComplectChoice& TSetFurnDlg::Store(int sash)

@@ -104,7 +104,8 @@ private:
     void BindCombos();
 
     void Open(TokfConstruction& construction);
-    void Close();
+    // No list leaves a filter on the tables it shares with the rest of the program.
+    void ClearFilters();
     // The sash the page shows: its store in, or the page out into its store.
     void LoadPage(int sash);
     void SavePage();
@@ -142,7 +143,12 @@ private:
     // the message when something is missing or the calculation fails (the construction is then
     // as before).
     bool ApplyFittings();
-    float ReadFloat(const TNumEdit* edit, float shown) const;
+    struct TShownValue
+    {
+        float Value = 0;
+        QString Text;
+    };
+    float ReadFloat(const TNumEdit* edit, const TShownValue& shown) const;
 
     TokfConstruction* Construction = nullptr;
     TokfOrder* Order = nullptr;
@@ -153,7 +159,6 @@ private:
     int Material = 0;
     Engine::TComplectGroups Groups;
     // The profile sizes as shown at opening, given back exactly unless edited.
-    float ShownWidth = 0;
-    float ShownThickness = 0;
-    bool Opening = false;
+    TShownValue ShownWidth;
+    TShownValue ShownThickness;
 };

@@ -430,8 +430,11 @@ TEST_F(FittingsDialogTest, ProfileSizesBecomeTheDefaultsAndAMissingPositionIsRef
 {
     TokfConstruction& position = Position(0);
     Run(position, [&](TSetFurnDlg& d) {
+        d.WidthEdit->setFocus();
         d.WidthEdit->selectAll();
         QTest::keyClicks(d.WidthEdit, QStringLiteral("58"));
+        QTest::keyClick(d.WidthEdit, Qt::Key_Tab); // completed to "58,0" on leaving
+        EXPECT_EQ(d.WidthEdit->text(), QStringLiteral("58,0"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(Settings->DefProfWidth, 58);
