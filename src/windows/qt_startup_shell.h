@@ -49,3 +49,5 @@ private:
 
 // The frame's settings dialogs on the settings object and the catalogue tables.
 void WireSettingsCommands(TMainForm& frame);
+// The report designer on the templates of the report folder, until the user closes it.
+void RunReportDesigner(QWidget& frame, const QString& reportFolder);

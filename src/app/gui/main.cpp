@@ -8,6 +8,7 @@
 #include "engine/fittings_engine.h"
 #include "engine/ui/lookup_article_chooser.h"
 #include "foundation/ui/qt_messages.h"
+#include "reports/okf_fr_draw_view.h"
 #include "windows/qt_startup_shell.h"
 
 int main(int argc, char** argv)
