@@ -29,6 +29,8 @@ int main(int argc, char** argv)
     // Alternative articles are the user's choice here; the command-line tool decides by its option.
     TLookupArticleChooser chooser;
     Engine::SetArticleChooser(&chooser);
+    // Report templates may show position sketches from now until the program ends.
+    const TokfFRDrawObject sketchObject;
 
     TQtMessages messages;
     InstallMessageHandler(&messages);

@@ -114,6 +114,15 @@ private:
             ReadPage();
         }
         CheckXml();
+        // Nothing but comments and blanks may follow the report.
+        while (!Xml.atEnd()) {
+            Xml.readNext();
+            if (Xml.isStartElement() || (Xml.isCharacters() && !Xml.isWhitespace())) {
+                Mark();
+                throw TReportSyntaxError(QStringLiteral("после </%1> ничего не должно быть").arg(RootTag));
+            }
+        }
+        CheckXml();
         if (Result.Pages.empty()) {
             Place.clear();
             throw TReportSyntaxError(QStringLiteral("в отчете нет ни одной страницы <page>"));

@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"bad xml", "<diravir-report><page></diravir-report>", 1, "ошибка XML"},
         TBrokenCase{"foreign root", "<html/>", 1, "это не шаблон отчета"},
         TBrokenCase{"no pages", "<diravir-report/>", 0, "нет ни одной страницы"},
+        TBrokenCase{"after the report", "<diravir-report><page/></diravir-report>\n<x/>", 2, "ошибка XML"},
         TBrokenCase{"newer format", "<diravir-report version=\"2\"/>", 1, "более новой версией"},
         TBrokenCase{"unknown band", InPage("<band kind=\"mastr-data\" height=\"5\"/>"), 3, "неизвестная полоса «mastr-data»"},
         TBrokenCase{"band without kind", InPage("<band height=\"5\"/>"), 3, "не указан вид"},

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -155,7 +157,7 @@ TReportDesignerForm::TReportDesignerForm(const QString& reportFolder, QWidget* p
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 2);
-    split->setSizes({220, 640, 420});
+    split->setSizes({250, 610, 420});
     setCentralWidget(split);
 
     Position = new QLabel;
@@ -174,7 +176,8 @@ TReportDesignerForm::TReportDesignerForm(const QString& reportFolder, QWidget* p
     setTabOrder(insertButton, Text);
     setTabOrder(Text, Messages);
     setTabOrder(Messages, Preview);
-    resize(1280, 800);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? screen->availableSize() * 0.9 : QSize(1200, 800));
     NewTemplate();
 }
 

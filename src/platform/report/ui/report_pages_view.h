@@ -25,16 +25,12 @@ public:
     int PagesShown() const;
     const QLabel* StatusLabel() const { return Status; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void Show();
 
-    std::vector<QImage> Images; // at the width the pane had when they were drawn
+    std::vector<QImage> Images;
     int PageCount = 0;
     QWidget* Sheet = nullptr;
     QVBoxLayout* Pages = nullptr;
     QLabel* Status = nullptr;
-    int RenderedWidth = 0;
 };
