@@ -109,10 +109,14 @@ void WireSettingsCommands(TMainForm& frame)
     };
 }
 
-void RunReportDesigner(QWidget& frame, const QString& reportFolder)
+void RunReportDesigner(QWidget& frame, const QString& reportFolder, const std::function<void(TReport&)>& bindDocument,
+                       const QString& documentCaption)
 {
     // Modal like the dialogs: the frame cannot close under unsaved template changes.
     auto* designer = new TReportDesignerForm(reportFolder, &frame);
+    designer->BindDocument = bindDocument;
+    designer->DocumentCaption = documentCaption;
+    designer->CheckNow();
     designer->setWindowFlag(Qt::Window);
     designer->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

@@ -181,14 +181,14 @@ private:
         if (parts.size() == 2) {
             const double width = ReportAttr::Length(parts[0]);
             const double height = ReportAttr::Length(parts[1]);
-            if (width >= 20 && height >= 20) {
+            if (width >= 20 && height >= 20 && width <= 3000 && height <= 3000) {
                 page.Paper = QPageSize::Custom;
                 page.CustomSize = QSizeF(width, height);
                 return;
             }
         }
         throw TReportSyntaxError(QStringLiteral("размер листа: A3, A4, A5, A6, B5, Letter, Legal или ширина x высота "
-                                                "в мм (не меньше 20x20), а не «%1»").arg(value));
+                                                "в мм (от 20x20 до 3000x3000), а не «%1»").arg(value));
     }
 
     static bool ReadOrientation(const QString& value)

@@ -380,6 +380,7 @@ std::unique_ptr<TReport> TReportDesignerForm::LoadedFromText(QString* fault, int
 bool TReportDesignerForm::CheckNow()
 {
     CheckTimer->stop();
+    ShowCursorPosition();
     Messages->clear();
     MarkLine(0);
     QString fault;
