@@ -112,9 +112,11 @@ TEST_F(SketchObjectTest, BoundToAPositionDrawsItsSketchInside)
     EXPECT_TRUE(Ink(page, Red).isEmpty());
     const QRect ink = Ink(page, Dark);
     ASSERT_FALSE(ink.isEmpty());
-    // The sketch and its dimension chains fill most of the frame.
-    EXPECT_GT(ink.width(), Frame.width() / 2);
-    EXPECT_GT(ink.height(), Frame.height() / 2);
+    // A window taller than wide fills the frame's height and keeps its proportions, so its width
+    // (with the chains) is a good part of the frame's, around the frame's middle.
+    EXPECT_GT(ink.height(), Frame.height() * 3 / 4);
+    EXPECT_GT(ink.width(), Frame.width() / 3);
+    EXPECT_NEAR(ink.center().x(), Frame.center().x(), Frame.width() / 8);
 }
 
 TEST_F(SketchObjectTest, ASavedTemplateKeepsTheGeometryAndLoadsUnbound)

@@ -25,7 +25,8 @@ constexpr TPaperName PaperNames[] = {
 };
 
 // Text written over several lines for readability ("<memo>\n    text\n  </memo>") loses the line
-// breaks and indentation around it; anything else is kept as written.
+// breaks and indentation around it; anything else is kept as written. Text that begins or ends
+// with a line break of its own is stored with xml:space="preserve" and read exactly.
 QString MemoText(const QString& raw)
 {
     QString text = raw;
@@ -285,11 +286,16 @@ private:
         view->Name = Xml.attributes().value(QStringLiteral("name")).toString();
         Place = QStringLiteral("объект %1, полоса %2").arg(view->Name.isEmpty() ? tag : view->Name, band.Title());
         double left = 0, top = 0, width = 0, height = 0;
+        bool preserveSpace = false;
         for (const QXmlStreamAttribute& a : Xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("name"))
                 continue;
+            if (a.qualifiedName() == QLatin1String("xml:space")) {
+                preserveSpace = v == QLatin1String("preserve");
+                continue;
+            }
             if (n == QLatin1String("left"))
                 left = ReportAttr::Length(v);
             else if (n == QLatin1String("top"))
@@ -316,7 +322,7 @@ private:
         view->Geometry = QRectF(left, top, width, height);
         const QString text = Xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         CheckXml();
-        view->ReadText(MemoText(text));
+        view->ReadText(preserveSpace ? text : MemoText(text));
         view->Compile(Folder);
         return view;
     }
@@ -381,6 +387,8 @@ void WriteObject(QXmlStreamWriter& w, const TReportView& view)
         w.writeAttribute(QStringLiteral("print-if"), view.PrintIf);
     view.WriteAttributes(w);
     const QString text = view.Text();
+    if (MemoText(text) != text)
+        w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     if (!text.isEmpty())
         w.writeCharacters(text);
     w.writeEndElement();
