@@ -1,9 +1,14 @@
 // A 1,000-position order's specification (about 30 A4 pages) laid out and written to PDF: the
-// time of each step and the peak memory. Usage: bench_report_layout [rows] [repetitions]
+// time of each step and the peak memory; and what a preview waits for before its first page shows:
+// the layout, every page recorded as Qt's print preview records them, the first page drawn on
+// the screen. Usage: bench_report_layout [rows] [repetitions]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +121,7 @@ int main(int argc, char** argv)
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
     const long baseline = PeakKilobytes();
 
-    std::vector<double> layout, writing;
+    std::vector<double> layout, writing, recording, firstPage;
     int pages = 0;
     for (int i = 0; i < repetitions; ++i) {
         QElapsedTimer timer;
@@ -127,12 +132,33 @@ int main(int argc, char** argv)
         timer.restart();
         WriteReportPdf(prepared, pdf);
         writing.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+
+        // The print preview records every page (at the printer's 1200 dpi) before it shows one.
+        timer.restart();
+        std::vector<QPicture> recorded(prepared.Pages.size());
+        for (std::size_t p = 0; p < prepared.Pages.size(); ++p) {
+            QPainter painter(&recorded[p]);
+            PaintReportPage(painter, prepared.Pages[p], 1200 / 25.4);
+        }
+        recording.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        QImage screen(794, 1123, QImage::Format_RGB32); // an A4 page at 96 dpi
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        painter.scale(96.0 / 1200, 96.0 / 1200);
+        recorded.front().play(&painter);
+        painter.end();
+        firstPage.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("positions: %d, pages: %d, PDF: %lld KiB\n", rows, pages,
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
     std::printf("layout (two passes for TOTALPAGES): median %.1f ms of %d runs\n", Median(layout), repetitions);
     std::printf("PDF writing:                        median %.1f ms\n", Median(writing));
     std::printf("layout + PDF:                       median %.1f ms\n", Median(layout) + Median(writing));
+    std::printf("preview: pages recorded             median %.1f ms\n", Median(recording));
+    std::printf("preview: first page on the screen   median %.1f ms\n", Median(firstPage));
+    std::printf("preview: first page after           median %.1f ms (layout + recording + drawing)\n",
+                Median(layout) + Median(recording) + Median(firstPage));
     std::printf("peak memory: %.1f MiB (%.1f MiB before the report)\n", PeakKilobytes() / 1024.0, baseline / 1024.0);
     return 0;
 }
