@@ -21,6 +21,12 @@ TokfFRDrawObject* Sketches = nullptr;
 
 } // namespace
 
+// Fontconfig keeps its font caches until the process ends (Qt never calls FcFini): not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
