@@ -232,6 +232,8 @@ void TOrderSelectionForm::UpdateStatus()
     StatusPanels[0]->setText(SelectionObject->No);
     StatusPanels[1]->setText(SelectionObject->Name);
     if (Frame.ActiveChild() == this) {
+        // The first panel counts the registry's orders while the registry is active.
+        Frame.SetStatusPanel(0, QString());
         const int count = SelectionObject->Count();
         const int included = SelectionObject->CountIncluded();
         Frame.SetStatusPanel(1, included == count ? QStringLiteral("Позиций: %1").arg(count)
