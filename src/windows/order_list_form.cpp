@@ -9,14 +9,11 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "catalog/data_module.h"
-#include "config/setup.h"
 #include "config/window_requests.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QVBoxLayout>
