@@ -3,11 +3,11 @@
 #include <QApplication>
 
 #include "engine/ui/set_furn_dlg.h"
-#include "foundation/messages.h"
 #include "foundation/ui/wait_guard.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/order_list_form.h"
+#include "windows/order_selection_form.h"
 #include "windows/order_prop_dlg.h"
 #include "windows/simple_pos_prop_dlg.h"
 
@@ -38,10 +38,9 @@ TOrderForm* NewOrderForm(TMainForm& frame)
 
 TChildWindow* TAppChildFactory::NewOrderWindow(TMainForm& frame) { return NewOrderForm(frame); }
 
-TChildWindow* TAppChildFactory::NewSelectionWindow(TMainForm&, TChildWindow*)
+TChildWindow* TAppChildFactory::NewSelectionWindow(TMainForm& frame, TChildWindow* source)
 {
-    ShowInformation(QStringLiteral("Выборки пока недоступны в этой версии программы."));
-    return nullptr;
+    return NewOrderSelectionForm(frame, source);
 }
 
 TChildWindow* TAppChildFactory::NewRegistryWindow(TMainForm& frame)

@@ -557,10 +557,11 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
     QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Frame->Children().size(), 2);
 
-    // Selections are not there yet, and say so.
-    Frame->NewSelection();
-    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Выборки пока недоступны в этой версии программы.")});
-    EXPECT_EQ(Frame->Children().size(), 2);
+    // The application's factory makes selection windows too.
+    TChildWindow* selection = Factory.App.NewSelectionWindow(*Frame, nullptr);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->Kind(), TChildKind::Selection);
+    delete selection->Widget();
 
     // "Реестр" opens the registry window, whose order opens in an order window of its own.
     const QString path = WriteOrderFile(OrderPath("Orders", QStringLiteral("31.kfo370")), QStringLiteral("31"), 1);
@@ -584,7 +585,7 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
     QApplication::processEvents();
     EXPECT_EQ(Frame->Children().size(), 4);
     EXPECT_EQ(Frame->ActiveChild(), opened);
-    EXPECT_EQ(Boxes().size(), 1) << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
 }
 
 } // namespace
