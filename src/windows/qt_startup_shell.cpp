@@ -17,6 +17,7 @@
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
 #include "config/ui/splash_form.h"
+#include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
@@ -71,7 +72,8 @@ void WireSettingsCommands(TMainForm& frame)
         if (!HasSetup())
             return;
         TokfSetup& s = Setup();
-        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency};
+        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency,
+                        s.ShowDealerExports};
         if (!TOptionsDlg::Run(v, &frame))
             return;
         s.AlertIfNotFull = v.AlertIfNotFull;
@@ -79,6 +81,11 @@ void WireSettingsCommands(TMainForm& frame)
         s.AutoOpenReg = v.AutoOpenReg;
         s.MoveToRecycled = v.MoveToRecycled;
         s.AutoLoadCurrency = v.AutoLoadCurrency;
+        s.ShowDealerExports = v.ShowDealerExports;
+    };
+    c.FtpSetup = [&frame] {
+        if (HasSetup())
+            TFTPSetupDlg::Run(Setup(), &frame);
     };
     c.PriceGroups = [&frame] {
         if (TDM* dm = TDM::Current())
