@@ -2,24 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "export/export_source.h"
 #include "export/ftp_upload.h"
 #include "export/text_request.h"
 #include "export/xml_request.h"
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 #include "foundation/messages.h"
 #include "model/mat_list.h"
 
 namespace {
-
-void SaveBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw TError(QStringLiteral("Ошибка записи файла [%1]!\r\n(%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
-}
 
 void BuildRequest(TExportFormat format, const TExportSource& source, const TExportRequest& request, QByteArray& out)
 {
@@ -75,7 +68,7 @@ TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source,
         if (!bytes.isEmpty()) {
             const QString partial = path + QLatin1Char('~');
             try {
-                SaveBytes(partial, bytes);
+                SaveFileAtomically(partial, bytes);
                 text += QStringLiteral("\r\nДанные, записанные до ошибки, сохранены в файле [%1].")
                             .arg(QDir::toNativeSeparators(partial));
             } catch (const std::exception& second) {
@@ -86,7 +79,7 @@ TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source,
         return TWriteOutcome::Failed;
     }
     try {
-        SaveBytes(path, bytes);
+        SaveFileAtomically(path, bytes);
     } catch (const std::exception& e) {
         ShowError(FailureText(format, path, ErrorText(e)));
         return TWriteOutcome::Failed;

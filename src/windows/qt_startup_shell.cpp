@@ -82,6 +82,8 @@ void WireSettingsCommands(TMainForm& frame)
         s.MoveToRecycled = v.MoveToRecycled;
         s.AutoLoadCurrency = v.AutoLoadCurrency;
         s.ShowDealerExports = v.ShowDealerExports;
+        // The open documents show or hide their dealer export commands at once.
+        frame.UpdateMenuItems();
     };
     c.FtpSetup = [&frame] {
         if (HasSetup())

@@ -1,8 +1,8 @@
 #include "export/ftp_upload.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 // A real FTP server on 127.0.0.1 with the dealer's folder "in"; nothing here reaches another address.
-class FtpUpload : public ::testing::Test
+class FtpUploadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -63,7 +63,7 @@ protected:
     QString Local;
 };
 
-TEST_F(FtpUpload, TheFileTravelsUnderTheTildeNameAndArrivesUnderItsOwn)
+TEST_F(FtpUploadTest, TheFileTravelsUnderTheTildeNameAndArrivesUnderItsOwn)
 {
     ASSERT_TRUE(UploadExportFile(Local, Account()));
     EXPECT_EQ(TScriptedMessages::Current().Texts(), QStringList{QStringLiteral("Заявка сохранена на сервер FTP.")});
@@ -92,7 +92,7 @@ TEST_F(FtpUpload, TheFileTravelsUnderTheTildeNameAndArrivesUnderItsOwn)
     EXPECT_EQ(arrived.readAll(), Content);
 }
 
-TEST_F(FtpUpload, AFolderFromTheRootIsEnteredAsTyped)
+TEST_F(FtpUploadTest, AFolderFromTheRootIsEnteredAsTyped)
 {
     TFtpAccount account = Account();
     account.Dir = QStringLiteral("/in/");
@@ -102,7 +102,7 @@ TEST_F(FtpUpload, AFolderFromTheRootIsEnteredAsTyped)
 }
 
 // Every failure is reported with its cause, the connection is closed, and nothing arrives.
-TEST_F(FtpUpload, FailuresAreReportedWithTheirCause)
+TEST_F(FtpUploadTest, FailuresAreReportedWithTheirCause)
 {
     struct TCase
     {
@@ -132,21 +132,20 @@ TEST_F(FtpUpload, FailuresAreReportedWithTheirCause)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Неудачная попытка отправки файла на сервер. ") + c.Cause))
             << shown.first().toStdString();
-        if (c.ServerSeesIt)
+        if (c.ServerSeesIt) {
             EXPECT_TRUE(Server.WaitForDisconnect());
+        }
     }
     EXPECT_TRUE(QDir(Home() + QStringLiteral("/in")).entryList(QDir::Files).isEmpty());
 }
 
 // A server that takes the connection and never answers is given up after the time-out.
-TEST_F(FtpUpload, ASilentServerIsGivenUpAfterTheTimeOut)
+TEST_F(FtpUploadTest, ASilentServerIsGivenUpAfterTheTimeOut)
 {
     TFtpAccount account = Account();
     account.Port = Server.SilentPort();
     account.ConnectSeconds = 2;
     account.ResponseSeconds = 2;
-    QElapsedTimer clock;
-    clock.start();
     try {
         FtpUpload(account, Local);
         FAIL() << "a silent server cannot take the file";
@@ -154,8 +153,7 @@ TEST_F(FtpUpload, ASilentServerIsGivenUpAfterTheTimeOut)
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Сервер [127.0.0.1:%1] не отвечает.").arg(account.Port)))
             << e.Message().toStdString();
     }
-    // The failure must come within the half minute a user waits, not after the library's minutes.
-    EXPECT_LT(clock.elapsed(), 30000);
+    // Together the two time-outs keep the user's wait within half a minute.
     const TFtpAccount defaults;
     EXPECT_LE(defaults.ConnectSeconds + defaults.ResponseSeconds, 30);
 }

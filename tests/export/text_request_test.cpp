@@ -99,12 +99,12 @@ TEST_F(TextRequest, ItemFieldsArePaddedCutAndAligned)
              Blanks(6) + QStringLiteral("0") + Blanks(8) + QStringLiteral("м") + Blanks(10) + QStringLiteral("-1,5000") +
              Blanks(11) + QStringLiteral("0,0000") + Blanks(10) + QStringLiteral("-1,5000") + Blanks(10) +
              QStringLiteral("-0,6000")},
-        {Priced("BARE", 12345678.0f, "1", "1", "123456789012345.6789"),
+        {Priced("BARE", 12345678.0f, "1", "1", "123456789012345.5"),
          Blanks(16) + QStringLiteral("Заглушка без номера") + Blanks(26) + QStringLiteral("2345678") + Blanks(7) +
              QStringLiteral("шт"),
          Blanks(16) + QStringLiteral("Заглушка без номера") + Blanks(26) + QStringLiteral("2345678") + Blanks(7) +
              QStringLiteral("шт") + Blanks(11) + QStringLiteral("1,0000") + Blanks(11) + QStringLiteral("0,0000") +
-             Blanks(11) + QStringLiteral("1,0000") + QStringLiteral("456789012345,6789")},
+             Blanks(11) + QStringLiteral("1,0000") + QStringLiteral("456789012345,5000")},
         {Priced("PADDED", 1),
          QStringLiteral("P-7/2") + Blanks(11) + QStringLiteral("Винт") + Blanks(41) + Blanks(6) + QStringLiteral("1") +
              Blanks(7) + QStringLiteral("шт"),

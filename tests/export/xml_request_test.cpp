@@ -1,5 +1,6 @@
 #include "export/xml_request.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "export/export_fixture.h"
