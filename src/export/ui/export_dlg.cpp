@@ -3,28 +3,19 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "config/start_config.h"
 #include "export/export_run.h"
 #include "export/export_source.h"
 #include "foundation/messages.h"
+#include "export/ui/form_parts.h"
 #include "foundation/ui/num_edit.h"
 
-namespace {
-QLineEdit* NamedEdit(const char* name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-} // namespace
 
 TExportDlg::TExportDlg(TExportFormat format, QWidget* parent)
     : QDialog(parent),
@@ -71,19 +62,9 @@ TExportDlg::TExportDlg(TExportFormat format, QWidget* parent)
         form->addRow(QString(), UploadFTPCheck);
     }
 
-    auto* buttons = new QDialogButtonBox;
-    OkBut = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    OkBut->setObjectName(QStringLiteral("OkBut"));
-    CancelBut = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    CancelBut->setObjectName(QStringLiteral("CancelBut"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TExportDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    OkBut->setDefault(true);
+    const TOkCancel buttons = FinishForm(*this, form);
+    OkBut = buttons.OkBut;
+    CancelBut = buttons.CancelBut;
 
     connect(FirmIDEdit, &QLineEdit::textChanged, this, &TExportDlg::FirmIDEditChange);
     connect(OrderNoEdit, &QLineEdit::textChanged, this, &TExportDlg::OrderNoEditChange);

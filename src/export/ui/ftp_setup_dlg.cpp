@@ -2,24 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "config/setup.h"
+#include "export/ui/form_parts.h"
 #include "foundation/ui/num_edit.h"
 
-namespace {
-QLineEdit* NamedEdit(const char* name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-} // namespace
 
 TFTPSetupDlg::TFTPSetupDlg(QWidget* parent)
     : QDialog(parent),
@@ -47,19 +38,9 @@ TFTPSetupDlg::TFTPSetupDlg(QWidget* parent)
     form->addRow(QStringLiteral("Удаленный каталог"), ftpDirEdit);
     form->addRow(QString(), UploadFTPCheck);
 
-    auto* buttons = new QDialogButtonBox;
-    OkBut = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    OkBut->setObjectName(QStringLiteral("OkBut"));
-    CancelBut = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    CancelBut->setObjectName(QStringLiteral("CancelBut"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    OkBut->setDefault(true);
+    const TOkCancel buttons = FinishForm(*this, form);
+    OkBut = buttons.OkBut;
+    CancelBut = buttons.CancelBut;
 }
 
 void TFTPSetupDlg::Load(const TokfSetup& s)
