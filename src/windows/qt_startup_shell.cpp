@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include "config/ui/splash_form.h"
 #include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
+#include "platform/report/ui/report_designer.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
 
@@ -113,11 +115,28 @@ void WireSettingsCommands(TMainForm& frame)
         if (HasSetup())
             Setup().DebugMode = on;
     };
+    c.ReportDesigner = [&frame] { RunReportDesigner(frame, StartConfig().ReportDir); };
     c.PrinterSetup = [&frame] {
         QPrintDialog dialog(&SharedPrinter(), &frame);
         dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
         dialog.exec();
     };
+}
+
+void RunReportDesigner(QWidget& frame, const QString& reportFolder, const std::function<void(TReport&)>& bindDocument,
+                       const QString& documentCaption)
+{
+    // Modal like the dialogs: the frame cannot close under unsaved template changes.
+    auto* designer = new TReportDesignerForm(reportFolder, &frame);
+    designer->BindDocument = bindDocument;
+    designer->DocumentCaption = documentCaption;
+    designer->CheckNow();
+    designer->setWindowFlag(Qt::Window);
+    designer->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    designer->show();
+    loop.exec();
 }
 
 TQtStartupShell::TQtStartupShell() = default;
