@@ -46,6 +46,8 @@ public:
     // Rows marked in the registry, the source of a new selection.
     virtual bool HasMarkedRows() const { return false; }
 
+    // The window became the active child: documents put their pricing context in force.
+    virtual void Activate() {}
     // Sets the frame's save items, print button and this kind's tool bar buttons.
     virtual void UpdateCommands(TMainForm& /*frame*/) {}
     // Menus inserted between "&Файл" and "&Установки" while this child is active.
@@ -64,4 +66,6 @@ public:
     // `source` is the registry window whose marked orders start the selection, or null.
     virtual TChildWindow* NewSelectionWindow(TMainForm& frame, TChildWindow* source) = 0;
     virtual TChildWindow* NewRegistryWindow(TMainForm& frame) = 0;
+    // Whether windows of the kind exist at all; automatic openings skip a kind that does not.
+    virtual bool Offers(TChildKind /*kind*/) const { return true; }
 };

@@ -60,6 +60,8 @@ TMainForm::TMainForm(TFrameSettings settings, QWidget* parent)
     layout->addWidget(GeneralNewsPanel);
 
     connect(Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        if (TChildWindow* child = ActiveChild())
+            child->Activate();
         MergeMenus(ActiveChild());
         UpdateMenuItems();
     });

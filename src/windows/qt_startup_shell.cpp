@@ -189,6 +189,9 @@ void TQtStartupShell::SetMainWindowState(int state)
 
 void TQtStartupShell::PostDeferred(TWindowRequest action)
 {
+    // The registry opened by the start-up option only where there is a registry window.
+    if (action == WM_OPENREGISTRY && Factory && !Factory->Offers(TChildKind::Registry))
+        return;
     if (Main)
         Main->PostDeferred(static_cast<int>(action));
 }

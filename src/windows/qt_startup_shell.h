@@ -6,9 +6,9 @@
 
 #include "config/startup.h"
 #include "config/ui/splash_form.h"
+#include "windows/child_factory.h"
 #include "windows/main_form.h"
 
-class TChildFactory;
 
 // The windows of start-up on Qt: the chooser, the splash, the main window with its commands wired
 // to the settings dialogs, and the message loop.
@@ -36,7 +36,7 @@ public:
 
     TMainForm* MainForm() const { return Main.data(); }
     TSplashForm* Splash() const { return SplashForm.data(); }
-    // Creates the order, selection and registry windows once they exist.
+    // Creates the order, selection and registry windows; the application's own unless replaced.
     void SetChildFactory(TChildFactory* factory) { Factory = factory; }
     // Runs while the message loop is up; tests use it to look at the running application.
     std::function<void(TMainForm&)> OnRunning;
@@ -44,7 +44,8 @@ public:
 private:
     QPointer<TMainForm> Main;
     QPointer<TSplashForm> SplashForm;
-    TChildFactory* Factory = nullptr;
+    TAppChildFactory AppFactory;
+    TChildFactory* Factory = &AppFactory;
 };
 
 // The frame's settings dialogs on the settings object and the catalogue tables.
