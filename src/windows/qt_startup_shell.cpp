@@ -18,6 +18,7 @@
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
 #include "config/ui/splash_form.h"
+#include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
 #include "platform/report/ui/report_designer.h"
 #include "windows/about_dlg.h"
@@ -73,7 +74,8 @@ void WireSettingsCommands(TMainForm& frame)
         if (!HasSetup())
             return;
         TokfSetup& s = Setup();
-        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency};
+        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency,
+                        s.ShowDealerExports};
         if (!TOptionsDlg::Run(v, &frame))
             return;
         s.AlertIfNotFull = v.AlertIfNotFull;
@@ -81,6 +83,13 @@ void WireSettingsCommands(TMainForm& frame)
         s.AutoOpenReg = v.AutoOpenReg;
         s.MoveToRecycled = v.MoveToRecycled;
         s.AutoLoadCurrency = v.AutoLoadCurrency;
+        s.ShowDealerExports = v.ShowDealerExports;
+        // The open documents show or hide their dealer export commands at once.
+        frame.UpdateMenuItems();
+    };
+    c.FtpSetup = [&frame] {
+        if (HasSetup())
+            TFTPSetupDlg::Run(Setup(), &frame);
     };
     c.PriceGroups = [&frame] {
         if (TDM* dm = TDM::Current())

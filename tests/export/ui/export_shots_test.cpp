@@ -1,0 +1,45 @@
+// Renders the export dialogs into PNG files for a look by eye: set DIRAVIR_SHOTS_DIR to a folder.
+#include <QLineEdit>
+
+#include "config/setup.h"
+#include "export/export_request.h"
+#include "export/ui/export_dlg.h"
+#include "export/ui/ftp_setup_dlg.h"
+#include "support/demo_order.h"
+#include "windows/shots.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Screenshots, ExportDialogs)
+{
+    if (ShotsDir().isEmpty())
+        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
+    TExportRequest request;
+    request.FirmID = QStringLiteral("0000");
+    request.FirmName = QStringLiteral("ООО \"Оконная мастерская\"");
+    request.OrderNo = 12;
+    request.OrderName = QStringLiteral("12-345");
+    request.OrderDate = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+    for (TExportFormat format : {TExportFormat::Tbm, TExportFormat::Vorne, TExportFormat::Xml}) {
+        TExportDlg dialog(format);
+        request.FileName = ExportFileName(QStringLiteral("/home/okna/Diravir/Export"), request.FirmID, request.OrderNo, format);
+        dialog.SetRequest(request);
+        Shot(dialog, QStringLiteral("export_%1").arg(static_cast<int>(format)));
+    }
+
+    QTemporaryDir dir;
+    auto settings = FilelessSettings(dir.path());
+    settings->FtpHost = QStringLiteral("ftp.dealer.example");
+    settings->FtpPort = 21;
+    settings->FtpUserName = QStringLiteral("okna");
+    settings->FtpPassword = QStringLiteral("секрет");
+    settings->FtpDir = QStringLiteral("/in");
+    TFTPSetupDlg ftp;
+    ftp.Load(*settings);
+    Shot(ftp, QStringLiteral("ftp_setup"));
+}
+
+} // namespace
