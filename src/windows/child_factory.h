@@ -2,7 +2,8 @@
 
 #include "windows/child_window.h"
 
-// The application's child windows with the dialogs and file choosers behind their commands.
+// The application's child windows: the order, selection and order registry windows with the
+// application's dialogs.
 class TAppChildFactory : public TChildFactory
 {
 public:

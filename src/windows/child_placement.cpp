@@ -11,7 +11,7 @@ void PlaceInFrameCorner(QWidget& child, QSize preferred)
     if (!sub || !sub->mdiArea() || sub->isMaximized() || sub->isMinimized())
         return;
     const QSize room = sub->mdiArea()->viewport()->size();
-    sub->resize(preferred.boundedTo(room).expandedTo(QSize(400, 300)));
+    sub->resize(preferred.boundedTo(room).expandedTo(QSize(400, 300)).boundedTo(room));
     sub->move(0, 0);
 }
 

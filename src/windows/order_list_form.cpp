@@ -345,7 +345,7 @@ void TOrderListForm::UpdateRegistryCommands()
     emit Changed();
 }
 
-void TOrderListForm::Activated()
+void TOrderListForm::Activate()
 {
     UpdateRegistryCommands();
     if (PageControl->currentIndex() == 0)

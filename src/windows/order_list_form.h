@@ -69,7 +69,7 @@ public:
     void TitleClick(int column);
     void UpdateRegistryCommands();
     // The window became the active child.
-    void Activated();
+    void Activate() override;
 
     // The marked orders in marking order (a new selection takes them) and their unmarking.
     QStringList MarkedOrders() const;

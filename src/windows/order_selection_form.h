@@ -54,7 +54,7 @@ public:
     QList<QMenu*> MergedMenus() override;
     void Deferred(int message) override;
     // The window became the active child: its pricing context is put in force.
-    void Activate();
+    void Activate() override;
 
     bool LoadSelectionFile(const QString& path);
     // Saves to `path` (save as) or to the window's file; false when nothing was saved.

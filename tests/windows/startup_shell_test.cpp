@@ -95,6 +95,9 @@ protected:
             TMainForm* main = Shell.MainForm();
             if (main && main->isVisible() && ++idle > 5) {
                 Caption = main->windowTitle();
+                Children.clear();
+                for (TChildWindow* child : main->Children())
+                    Children << child->Widget()->windowTitle();
                 Rows = TDM::Current() && TDM::Current()->T_Currency.Active() ? TDM::Current()->T_Currency.RecordCount() : -1;
                 driver->stop();
                 main->close();
@@ -113,6 +116,7 @@ protected:
     QStringList Seen;
     QString Chosen;
     QString Caption;
+    QStringList Children;
     int Rows = -1;
     bool SplashGoneBeforePresentation = false;
     int Answer = QDialog::Accepted;
@@ -131,7 +135,8 @@ TEST_F(StartupShell, ReachesTheMainWindowAndRunsTheDeferredActionsAfterTheSplash
                                       QStringLiteral("progress 40 Загрузка системы..."),
                                       QStringLiteral("progress 100 Загрузка системы..."),
                                       QStringLiteral("splash closed")}));
-    // The registry window has no window yet; the presentation, then the currency dialog.
+    // The registry opened by the start-up option; the presentation, then the currency dialog.
+    EXPECT_EQ(Children, QStringList{QStringLiteral("Реестр заказов")});
     EXPECT_EQ(Seen, (QStringList{QStringLiteral("TConfigListDlg"), QStringLiteral("TPresentationRotoDlg"),
                                  QStringLiteral("TCurrencyDlg")}));
     EXPECT_TRUE(SplashGoneBeforePresentation);

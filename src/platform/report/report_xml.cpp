@@ -76,6 +76,34 @@ private:
         Column = static_cast<int>(Xml.columnNumber());
     }
 
+    // The next child element of the current one; false at its end. Text between the elements of
+    // a report shows nowhere, so it is refused rather than dropped unseen.
+    bool ReadNextChild()
+    {
+        while (!Xml.atEnd()) {
+            Xml.readNext();
+            if (Xml.isStartElement())
+                return true;
+            if (Xml.isEndElement())
+                return false;
+            if (Xml.isCharacters() && !Xml.isWhitespace()) {
+                // The reader stands at the text's end: the place to show is the line its words start on.
+                const QString raw = Xml.text().toString();
+                qsizetype first = 0;
+                while (raw[first].isSpace())
+                    ++first;
+                Line = static_cast<int>(Xml.lineNumber() - raw.mid(first).count(QLatin1Char('\n')));
+                Column = 0;
+                QString text = raw.simplified();
+                if (text.size() > 30)
+                    text = text.left(30) + QStringLiteral("...");
+                throw TReportSyntaxError(
+                    QStringLiteral("текст «%1» вне объекта: текст отчета пишется в <memo>").arg(text));
+            }
+        }
+        return false;
+    }
+
     void CheckXml()
     {
         if (Xml.hasError())
@@ -107,7 +135,7 @@ private:
                 Unknown(n, RootTag);
             }
         }
-        while (Xml.readNextStartElement()) {
+        while (ReadNextChild()) {
             Mark();
             if (Xml.name() != QLatin1String("page"))
                 throw TReportSyntaxError(QStringLiteral("неизвестный элемент <%1>: в отчете бывают только страницы <page>")
@@ -153,7 +181,7 @@ private:
         if (page.Margins.left() + page.Margins.right() > size.width() - 10
             || page.Margins.top() + page.Margins.bottom() > size.height() - 10)
             throw TReportSyntaxError(QStringLiteral("поля не оставляют места на листе"));
-        while (Xml.readNextStartElement()) {
+        while (ReadNextChild()) {
             Mark();
             if (Xml.name() != QLatin1String("band"))
                 throw TReportSyntaxError(QStringLiteral("неизвестный элемент <%1>: на странице бывают только полосы <band>")
@@ -258,7 +286,7 @@ private:
             else
                 Unknown(n, QStringLiteral("band kind=\"%1\"").arg(kind));
         }
-        while (Xml.readNextStartElement()) {
+        while (ReadNextChild()) {
             Mark();
             band.Objects.push_back(ReadObject(band));
             Place = QStringLiteral("полоса %1").arg(band.Title());

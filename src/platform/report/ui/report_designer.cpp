@@ -140,7 +140,7 @@ TReportDesignerForm::TReportDesignerForm(const QString& reportFolder, QWidget* p
 
     auto* paletteBox = new QWidget;
     auto* paletteLayout = new QVBoxLayout(paletteBox);
-    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    paletteLayout->setContentsMargins(4, 4, 0, 0);
     auto* paletteCaption = new QLabel(QStringLiteral("&Палитра"));
     paletteCaption->setBuddy(PaletteTree);
     paletteLayout->addWidget(paletteCaption);
