@@ -172,10 +172,10 @@ int main(int argc, char** argv)
         dm->OpenCatalogTables();
         std::printf("open: %.2f s\n", Seconds(t));
 
-        RegisterFittingsEngine();
+        Engine::RegisterFittingsEngine();
         TCountingChooser chooser;
-        SetArticleChooser(&chooser);
-        SetDebugModeSource([] { return false; });
+        Engine::SetArticleChooser(&chooser);
+        Engine::SetDebugModeSource([] { return false; });
         TokfCurrencyList rates;
         TakeSnapshot(rates);
         SetPricingContext({1, 0, &rates});
@@ -196,8 +196,8 @@ int main(int argc, char** argv)
         std::printf("chooser questions: %d\n", chooser.Questions);
 
         SetPricingContext({});
-        SetArticleChooser(nullptr);
-        SetDebugModeSource({});
+        Engine::SetArticleChooser(nullptr);
+        Engine::SetDebugModeSource({});
         RegisterFittingsCalculator(nullptr);
         dm.reset();
     } catch (const TError& e) {

@@ -580,22 +580,27 @@ def setrow(cid, item, **cols):
 
 
 def rect_sides(cid, hinge, handle, width, height, tilt=True, drive_top=True, drive_bottom=True):
-    """Sides of a rectangular sash: 1 left, 2 top, 3 right, 4 bottom."""
+    """Sides of a rectangular sash: 1 left, 2 top, 3 right, 4 bottom.
+
+    The opening symbol runs from the corners of the side that opens (OpenMode 1) to the middle
+    of the side it turns about (RotSide), so that its lines meet at the hinges as window drawings
+    show them: the handle side turns about the hinge side, and a tilting sash's top about its
+    bottom."""
     dims = {1: height, 2: width, 3: height, 4: width}
     for no in (1, 2, 3, 4):
         kw = {}
         if no == hinge:
-            kw.update(banded=1, open_mode=1, rot=handle)
+            kw["banded"] = 1
         if no == handle:
             # side 3 runs downwards, so its handle is measured from its end point
-            kw.update(handled=1, drived=1, hdir=1 if no == 3 else 0)
-        if no == 2 and drive_top:
-            kw["drived"] = 1
-        if no == 4:
-            if drive_bottom:
+            kw.update(handled=1, drived=1, hdir=1 if no == 3 else 0, open_mode=1, rot=hinge)
+        if no == 2:
+            if drive_top:
                 kw["drived"] = 1
             if tilt:
-                kw.update(open_mode=1, rot=2)
+                kw.update(open_mode=1, rot=4)
+        if no == 4 and drive_bottom:
+            kw["drived"] = 1
         side(cid, no, dims[no], **kw)
 
 
@@ -653,9 +658,9 @@ for sysid, common in (("100", 100), ("110", 110)):
 cid = "K100-O"
 complect(cid, 10, "Откидная фрамуга", image=3, direct=3, propkey=1)
 side(cid, 1, (250, 900), drived=1)
-side(cid, 2, (400, 2009), handled=1, hdir=0)
+side(cid, 2, (400, 2009), handled=1, hdir=0, open_mode=1, rot=4)
 side(cid, 3, (250, 900), drived=1)
-side(cid, 4, (400, 2009), banded=1, open_mode=1, rot=2)
+side(cid, 4, (400, 2009), banded=1)
 setrow(cid, "E.GETRF", Number=1, Condition=1, Required=1, ItemSideNo=2,
        AlertIfNoArt="Фрамужный редуктор не подобран: ширина по фальцу 400-2009 мм")
 setrow(cid, "E.ONOZ", Number=1, ItemSideNo=1)
@@ -687,9 +692,9 @@ for sub, d, hinge, mside, kind, image in (
         dims = (400, 1000) if no in (2, 4) else H
         kw = {}
         if no == hinge:
-            kw.update(banded=1, open_mode=1, rot=mside)
+            kw["banded"] = 1
         if no == mside:
-            kw["drived"] = 1
+            kw.update(drived=1, open_mode=1, rot=hinge)
         side(cid, no, dims, **kw)
     if sub % 10 == 2:
         setrow(cid, "E.SHTM", Number=1, StulpType=MULLION, ItemSideNo=mside)
@@ -712,10 +717,11 @@ for sub, d, hinge, mside, kind, image in (
 cid = "K100-ARC-L"
 complect(cid, 10, "Арочное окно поворотно-откидное, левое", image=4, direct=1, propkey=1,
          symmetric="")
-side(cid, 1, (300, 1600), angle=RECT, banded=1, open_mode=1, rot=3)
-side(cid, 2, (500, 1609), angle=(90.0, 180.5), radius=(250, 1500), drived=1, full=1, half=1)
-side(cid, 3, (300, 1600), angle=(90.0, 180.5), handled=1, drived=1, hdir=1)
-side(cid, 4, (500, 1609), angle=RECT, open_mode=1, rot=2, drived=1)
+side(cid, 1, (300, 1600), angle=RECT, banded=1)
+side(cid, 2, (500, 1609), angle=(90.0, 180.5), radius=(250, 1500), drived=1, full=1, half=1,
+     open_mode=1, rot=4)
+side(cid, 3, (300, 1600), angle=(90.0, 180.5), handled=1, drived=1, hdir=1, open_mode=1, rot=1)
+side(cid, 4, (500, 1609), angle=RECT, drived=1)
 setrow(cid, "E.GETRA", Number=1, Condition=4, Side1No=3, DefineHandleHeight=1, HandleSideNo=3,
        Required=1, AlertIfNoArt="Арочный редуктор не подобран: сторона ручки 300-1600 мм",
        ItemSideNo=3)
@@ -736,9 +742,9 @@ setrow(cid, "E.PETL", Number=1, ItemSideNo=1)
 # trapezoid, turn-only left (figure with the left side lower)
 cid = "K100-TRP-L"
 complect(cid, 10, "Трапециевидное окно поворотное, левое", image=2, direct=1, propkey=1)
-side(cid, 1, (250, 2400), angle=RECT, banded=1, open_mode=1, rot=3)
+side(cid, 1, (250, 2400), angle=RECT, banded=1)
 side(cid, 2, (300, 1800), angle=(90.5, 150.0), drived=1)
-side(cid, 3, (400, 2400), angle=(30.0, 89.5), handled=1, drived=1, hdir=1)
+side(cid, 3, (400, 2400), angle=(30.0, 89.5), handled=1, drived=1, hdir=1, open_mode=1, rot=1)
 side(cid, 4, (350, 1600), angle=RECT)
 setrow(cid, "E.GETRP", Number=1, Condition=2, DefineHandleHeight=1, HandleSideNo=3, Required=1,
        AlertIfNoArt=GEAR_ALERT, ItemSideNo=3)
@@ -794,9 +800,9 @@ for d, hinge, handle, dname in ((1, 1, 3, "левая"), (2, 3, 1, "правая
     for no in (1, 2, 3, 4):
         kw = {}
         if no == hinge:
-            kw.update(banded=1, open_mode=1, rot=handle)
+            kw["banded"] = 1
         if no == handle:
-            kw.update(handled=1, drived=1, hdir=1 if no == 3 else 0)
+            kw.update(handled=1, drived=1, hdir=1 if no == 3 else 0, open_mode=1, rot=hinge)
         side(cid, no, dims[no], **kw)
     setrow(cid, "E.DPR", ScaleCondition=2, ScaleStart=180, ScaleStep=40, Number=1, ScaleNum=1,
            ItemSideNo=hinge)

@@ -7,7 +7,12 @@
 #include "platform/db/dataset_routines.h"
 
 namespace {
-TDM* Instance = nullptr;
+// Live data modules in the order of their creation; the last one is in force.
+std::vector<TDM*>& Live()
+{
+    static std::vector<TDM*> live;
+    return live;
+}
 
 const TTableDef& Def(const char* name)
 {
@@ -62,23 +67,24 @@ TDM::TDM()
         t->AddCalculatedField(QStringLiteral("Selected"), TFieldType::Logical);
     for (const char* name : {"StulpTypeLookup", "RadiusType1Lookup", "RadiusType2Lookup"})
         T_FrnSet.AddCalculatedField(QString::fromLatin1(name), TFieldType::Text, 50);
-    T_FrnArt.AddCalculatedField(QStringLiteral("CatalogNameLookup"), TFieldType::Text, 50);
+    // The alternatives list shows it beside the article: the user chooses by the name.
+    T_FrnArt.AddLookupField(QStringLiteral("CatalogNameLookup"), TFieldType::Text, 50, QStringLiteral("CatalogID"),
+                            &T_Catalog, QStringLiteral("ID"), QStringLiteral("Name"));
     T_FrnDop.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnAbd.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnSchl.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 50);
     T_FrnProp.AddCalculatedField(QStringLiteral("NameLookup"), TFieldType::Text, 80);
 
-    Instance = this;
+    Live().push_back(this);
 }
 
 TDM::~TDM()
 {
     Disconnect();
-    if (Instance == this)
-        Instance = nullptr;
+    std::erase(Live(), this);
 }
 
-TDM* TDM::Current() { return Instance; }
+TDM* TDM::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progress)
 {

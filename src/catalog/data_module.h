@@ -11,7 +11,8 @@
 // The catalogue data module: the three database connections and one shared table object per
 // catalogue table plus the order registry. Created closed; Connect points the connections at the
 // folders of the chosen configuration; OpenCatalogTables opens the catalogue tables.
-// One instance for the process; TDM::Current() reaches it.
+// One instance for the application; TDM::Current() reaches it. A tool or a test may open a second
+// catalogue beside it: the newest module is in force until it goes, then the one before it again.
 class TDM
 {
 public:
@@ -20,7 +21,7 @@ public:
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
 
-    // The data module in force (the last one created and not yet destroyed); nullptr when none.
+    // The data module in force (the newest one not yet destroyed); nullptr when none.
     static TDM* Current();
 
     TDatabase DB_Catalog{QStringLiteral("OMDB_Catalog")};

@@ -1,10 +1,12 @@
 #include "engine/article_lookups.h"
 
 #include "catalog/data_module.h"
-#include "engine/catalog_memo.h"
+#include "engine/catalog_answers.h"
 #include "engine/engine_hooks.h"
 #include "engine/field_cache.h"
 #include "foundation/error.h"
+
+namespace Engine {
 
 namespace {
 
@@ -111,9 +113,8 @@ bool IsVirtualArticle(const QString& id)
 
 TArticleFacts ArticleFacts(const QString& id)
 {
-    static TCatalogMemo<TArticleFacts> memo;
     TTable& t = Articles();
-    return memo.Get(t, id, [&] {
+    return EngineAnswers().Articles.Get(t, id, [&] {
         TArticleFacts facts;
         if (!LocateArticle(id))
             return facts;
@@ -149,3 +150,5 @@ bool CurrencyWords(int id, TCurrencyWords& words)
     words.Decimals = t.FieldByName(QStringLiteral("Dec")).AsInteger();
     return true;
 }
+
+} // namespace Engine

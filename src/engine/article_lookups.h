@@ -5,6 +5,8 @@
 
 #include "foundation/money.h"
 
+namespace Engine {
+
 // Keyed look-ups of Catalog.DB articles and Currency.DB currencies. Outputs are emptied first;
 // the quiet flag suppresses the message of a missing article.
 
@@ -52,3 +54,5 @@ QString CurrencyName(int id);
 int CurrencyDecimals(int id); // 2 for an unknown currency
 // Fills the word forms of a currency; leaves the record as it is when the currency is unknown.
 bool CurrencyWords(int id, TCurrencyWords& words);
+
+} // namespace Engine

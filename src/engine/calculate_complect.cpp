@@ -2,8 +2,9 @@
 
 #include <climits>
 
+#include "catalog/catalog_codes.h"
 #include "catalog/data_module.h"
-#include "engine/catalog_memo.h"
+#include "engine/catalog_answers.h"
 #include "engine/engine_hooks.h"
 #include "engine/element_facts.h"
 #include "engine/engine_sash.h"
@@ -14,6 +15,8 @@
 #include "engine/param_lookups.h"
 #include "engine/rules.h"
 #include "foundation/error.h"
+
+namespace Engine {
 
 namespace {
 
@@ -56,18 +59,10 @@ bool SystemRuleAdmits(const QString& keeperElement, const QString& furnSys)
 
 // Which of the keeper, colour-accessory and accessory tables list an article. Each pass over
 // a sash's items asks it for every item, and most articles are in none of them.
-struct TAttached
-{
-    bool Keepers = false;
-    bool ColorAccessories = false;
-    bool Accessories = false;
-};
-
 TAttached Attached(const QString& article)
 {
-    static TCatalogMemo<TAttached> memo;
     TDM& dm = EngineCatalog();
-    return memo.Get({&dm.T_FrnSchl, &dm.T_FrnAbd, &dm.T_FrnDop}, article, [&] {
+    return EngineAnswers().Attached.Get({&dm.T_FrnSchl, &dm.T_FrnAbd, &dm.T_FrnDop}, article, [&] {
         const QString key = QStringLiteral("CatalogID");
         return TAttached{HasRow(dm.T_FrnSchl, key, article), HasRow(dm.T_FrnAbd, key, article),
                          HasRow(dm.T_FrnDop, key, article)};
@@ -173,10 +168,10 @@ bool CalculateComplect(TEngineComplect* complect)
     TEngineSash& sash = complect->Sash();
     TExpansionContext context;
     context.Sash = &sash;
-    context.Adjacent = complect->Arrangement() < 2 ? sash.Adjacent() : nullptr;
+    context.Adjacent = HasTwoSashes(complect->Arrangement()) ? sash.Adjacent() : nullptr;
     context.Params = ResolveSelectionParams(*complect);
 
-    const QString main = complect->SlotComplect(0);
+    const QString main = complect->SlotComplect(csMain);
     TTable& comps = EngineCatalog().T_FrnComp;
     if (!comps.Locate(QStringLiteral("ID"), main))
         throw TError(QStringLiteral("Комплект фурнитуры [%1] не найден в документации!").arg(main));
@@ -197,16 +192,16 @@ bool CalculateComplect(TEngineComplect* complect)
         first = false;
         ExpandComplect(code, slot, context);
     };
-    for (int slot = 0; slot < 7; ++slot) {
+    for (int slot = csMain; slot < ComplectSlotCount; ++slot) {
         const QString code = complect->SlotComplect(slot);
         if (!code.isEmpty())
             expand(code, slot);
-        else if (slot == 0)
+        else if (slot == csMain)
             first = false;
     }
     for (const QString& extra : complect->ExtraComplects())
         if (!extra.isEmpty())
-            expand(extra, 0);
+            expand(extra, csMain);
 
     TPassContext pass{*complect, context.Direction, context.MullionType, context.Params};
     AddKeepers(pass);
@@ -246,3 +241,5 @@ bool ComplectFitsSash(const TEngineSash& sash, const QString& complectId)
     }
     return true;
 }
+
+} // namespace Engine

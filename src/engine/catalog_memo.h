@@ -7,6 +7,8 @@
 
 #include "platform/db/table.h"
 
+namespace Engine {
+
 // What the engine read from catalogue tables by key, kept while the tables' rows stay as they
 // are. Every sash asks again for the same articles, elements and properties; the map of what
 // was read is small and warm, where a probe of a large table costs several cache misses and a
@@ -71,3 +73,5 @@ private:
     std::vector<TStamp> Stamp;
     QHash<TKey, T> Values;
 };
+
+} // namespace Engine

@@ -1,11 +1,13 @@
 #include "engine/complect_rows.h"
 
 #include "catalog/data_module.h"
-#include "engine/catalog_memo.h"
+#include "engine/catalog_answers.h"
 #include "engine/engine_hooks.h"
 #include "engine/field_cache.h"
 #include "engine/filter_guard.h"
 #include "engine/filter_text.h"
+
+namespace Engine {
 
 namespace {
 
@@ -57,9 +59,8 @@ TComplectRow ReadRow(TTable& set)
 
 TComplectRows ComplectRows(const QString& complectId)
 {
-    static TCatalogMemo<TComplectRows> memo;
     TTable& set = EngineCatalog().T_FrnSet;
-    return memo.Get(set, complectId, [&] {
+    return EngineAnswers().ComplectRows.Get(set, complectId, [&] {
         auto rows = std::make_shared<std::vector<TComplectRow>>();
         TFilterGuard guard(set, KeyFilter(QStringLiteral("ID"), complectId, true));
         rows->reserve(static_cast<size_t>(set.RecordCount()));
@@ -68,3 +69,5 @@ TComplectRows ComplectRows(const QString& complectId)
         return TComplectRows(std::move(rows));
     });
 }
+
+} // namespace Engine

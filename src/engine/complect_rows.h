@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+
 // One FrnSet row of a complect, as the expansion reads it.
 struct TComplectRow
 {
@@ -41,3 +43,5 @@ using TComplectRows = std::shared_ptr<const std::vector<TComplectRow>>;
 // The FrnSet rows of a complect in the table's order. Every sash a complect is set on walks the
 // same rows, so they are read once while FrnSet.DB stays unchanged.
 TComplectRows ComplectRows(const QString& complectId);
+
+} // namespace Engine

@@ -1,9 +1,11 @@
 #include "engine/element_facts.h"
 
 #include "catalog/data_module.h"
-#include "engine/catalog_memo.h"
+#include "engine/catalog_answers.h"
 #include "engine/engine_hooks.h"
 #include "engine/field_cache.h"
+
+namespace Engine {
 
 namespace {
 
@@ -33,9 +35,8 @@ TElementFlags ReadFlags(TTable& items)
 
 TElementFacts ElementFacts(const QString& id)
 {
-    static TCatalogMemo<TElementFacts> memo;
     TTable& items = EngineCatalog().T_FrnItem;
-    return memo.Get(items, id, [&] {
+    return EngineAnswers().Elements.Get(items, id, [&] {
         TElementFacts facts;
         if (!items.Locate(QStringLiteral("ID"), id))
             return facts;
@@ -47,3 +48,5 @@ TElementFacts ElementFacts(const QString& id)
         return facts;
     });
 }
+
+} // namespace Engine

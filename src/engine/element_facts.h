@@ -4,6 +4,8 @@
 
 #include "engine/filter_text.h"
 
+namespace Engine {
+
 // What the engine asks of a fittings element (FrnItem) for every row that names it, read once
 // per element while FrnItem.DB stays unchanged; Found is false for an unknown element.
 struct TElementFacts
@@ -15,3 +17,5 @@ struct TElementFacts
     int CommonGroup = 0;
 };
 TElementFacts ElementFacts(const QString& id);
+
+} // namespace Engine

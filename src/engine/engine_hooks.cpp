@@ -1,6 +1,5 @@
 #include "engine/engine_hooks.h"
 
-#include "catalog/data_module.h"
 #include "config/setup.h"
 #include "foundation/error.h"
 #include "platform/db/table.h"
@@ -13,13 +12,7 @@ std::function<bool()> DebugSource;
 
 } // namespace
 
-TDM& EngineCatalog()
-{
-    TDM* dm = TDM::Current();
-    if (!dm)
-        throw TError(QStringLiteral("Модуль данных каталога не создан!"));
-    return *dm;
-}
+namespace Engine {
 
 void SetArticleChooser(TArticleChooser* chooser)
 {
@@ -42,6 +35,8 @@ bool EngineDebugMode()
         return DebugSource();
     return HasSetup() && Setup().DebugMode;
 }
+
+} // namespace Engine
 
 bool TRefusingChooser::Choose(TTable& table, const QString& keyField, const QStringList&, const QString&, const QString&)
 {

@@ -7,9 +7,6 @@
 class TTable;
 class TDM;
 
-// The catalogue data module the engine reads; raises TError when none has been created.
-TDM& EngineCatalog();
-
 // Asked when several articles fit an element. The table is filtered to the candidates; the row
 // under the cursor when Choose returns is the one taken, whatever the answer.
 class TArticleChooser
@@ -35,6 +32,11 @@ public:
                 const QString& prompt) override;
 };
 
+namespace Engine {
+
+// The catalogue data module of the engine in force; raises TError when there is none.
+TDM& EngineCatalog();
+
 // The chooser in force (not owned); nullptr restores the default, which takes the first row.
 void SetArticleChooser(TArticleChooser* chooser);
 TArticleChooser& ArticleChooser();
@@ -43,3 +45,5 @@ TArticleChooser& ArticleChooser();
 // its history. A source set here replaces the settings object, for tools and tests.
 void SetDebugModeSource(std::function<bool()> source);
 bool EngineDebugMode();
+
+} // namespace Engine

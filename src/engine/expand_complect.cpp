@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "catalog/catalog_codes.h"
 #include "catalog/data_module.h"
 #include "engine/engine_hooks.h"
 #include "engine/complect_rows.h"
@@ -13,6 +14,8 @@
 #include "engine/param_lookups.h"
 #include "engine/rules.h"
 #include "foundation/error.h"
+
+namespace Engine {
 
 namespace {
 
@@ -97,12 +100,12 @@ bool RadiusWindow(const TRow& row, const TEngineSash& sash, const TComplectRow::
 QString ColorByRule(int rule, const TExpansionContext& c)
 {
     switch (rule) {
-    case 1:
+    case ccOuter:
         return c.OuterColor;
-    case 2:
+    case ccInner:
         return c.InnerColor;
-    case 3:
-        return c.Params.OpenType == 1 ? c.OuterColor : c.InnerColor;
+    case ccByOpening:
+        return c.Params.OpenType == otOuterColour ? c.OuterColor : c.InnerColor;
     default:
         return c.DecorColor;
     }
@@ -188,17 +191,17 @@ void ExpandRow(TRow& row, const QString& complectId, int slot, const TExpansionC
     // Dimensions of the calculation principle.
     const int principle = set.Condition;
     double l1 = 0, r1 = 0, l2 = 0, r2 = 0, angle = 0;
-    if (principle == 4 || principle == 6 || principle == 8 || principle == 10) {
+    if (ReadsSide1(principle)) {
         const int i = row.Index(set.Side1No, sash.SideCount(), TNumberCheck::Side1);
         l1 = sash.SideLength(i);
         r1 = RoundHalfAway(sash.Radius1(i) / 10.0);
     }
-    if (principle == 5 || principle == 6 || principle == 9 || principle == 10) {
+    if (ReadsSide2(principle)) {
         const int i = row.Index(set.Side2No, sash.SideCount(), TNumberCheck::Side2);
         l2 = sash.SideLength(i);
         r2 = RoundHalfAway(sash.Radius1(i) / 10.0);
     }
-    if (principle == 7) {
+    if (principle == cpAngle) {
         const int i = row.Index(set.AngleNo, sash.SideCount(), TNumberCheck::Corner);
         angle = sash.CornerAngle(i);
     }
@@ -210,17 +213,17 @@ void ExpandRow(TRow& row, const QString& complectId, int slot, const TExpansionC
     int count = scale.Number;
     TScaleResult scaled = TScaleResult::Ok;
     switch (set.ScaleCondition) {
-    case 1:
+    case scWidth:
         scaled = ScaleCount(scale, c.FFB, false, count);
         break;
-    case 2:
+    case scHeight:
         scaled = ScaleCount(scale, c.FFH, false, count);
         break;
-    case 3:
+    case scSide1:
         scaled = ScaleCount(scale, sash.SideLength(row.Index(set.Side1No, sash.SideCount(), TNumberCheck::Side1)),
                             true, count);
         break;
-    case 4:
+    case scSide2:
         scaled = ScaleCount(scale, sash.SideLength(row.Index(set.Side2No, sash.SideCount(), TNumberCheck::Side2)),
                             true, count);
         break;
@@ -299,7 +302,7 @@ void ExpandComplect(const QString& complectId, int slot, const TExpansionContext
     if (!comps.Locate(QStringLiteral("ID"), complectId))
         throw TError(QStringLiteral("Комплект фурнитуры [%1] не найден в документации!").arg(complectId));
     const QString complectName = Field(comps, "Name").AsString();
-    if (context.Params.OpenType == 2 && Field(comps, "TFlugelAvailable").AsInteger() == 0)
+    if (context.Params.OpenType == otTShaped && Field(comps, "TFlugelAvailable").AsInteger() == 0)
         throw TError(QStringLiteral("Не допускается установка комплекта [%1] на T-образную створку!").arg(complectId));
 
     const TComplectRows rows = ComplectRows(complectId);
@@ -365,3 +368,5 @@ void ExpandComposite(const TExpansionContext& c, const QString& parentElement, c
         }
     }
 }
+
+} // namespace Engine

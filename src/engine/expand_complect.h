@@ -6,6 +6,8 @@
 
 class TEngineSash;
 
+namespace Engine {
+
 // What one complect expansion needs besides the complect code and slot.
 struct TExpansionContext
 {
@@ -30,3 +32,5 @@ void ExpandComplect(const QString& complectId, int slot, const TExpansionContext
 // Adds the parts of a composite element, `count` pieces of it, one level deep.
 void ExpandComposite(const TExpansionContext& context, const QString& parentElement, const QString& complectId,
                      int count, int slot, int sideNo);
+
+} // namespace Engine

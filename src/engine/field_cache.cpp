@@ -7,6 +7,8 @@
 
 #include "platform/db/table.h"
 
+namespace Engine {
+
 namespace {
 
 using TEntries = std::vector<std::pair<const char*, TField*>>;
@@ -35,3 +37,5 @@ TField& Field(TTable& table, const char* name)
     it->second.emplace_back(name, &field);
     return field;
 }
+
+} // namespace Engine

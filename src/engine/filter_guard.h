@@ -4,6 +4,8 @@
 
 #include "platform/db/table.h"
 
+namespace Engine {
+
 // Whether the table has a row whose field equals the value, whatever its filter, without moving
 // its cursor (an index probe; a keyed Locate would also rebuild the position map that every
 // filter change discards).
@@ -55,3 +57,4 @@ private:
     bool OldFiltered;
 };
 
+} // namespace Engine

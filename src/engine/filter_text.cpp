@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalog/catalog_codes.h"
+
+namespace Engine {
+
 QString FilterQuote(const QString& value)
 {
     QString quoted;
@@ -91,40 +95,40 @@ TArticleFilter BuildArticleFilter(const TElementFlags& flags, const TArticleQuer
     QString& f = out.Filter;
     f.reserve(256);
     switch (q.Principle) {
-    case 1:
+    case cpWidth:
         f = Window(QLatin1StringView("FFB"), Int(q.FFB));
         out.Dimension = q.FFB;
         break;
-    case 2:
+    case cpHeight:
         f = Window(QLatin1StringView("FFH"), Int(q.FFH));
         out.Dimension = q.FFH;
         break;
-    case 3:
+    case cpWidthHeight:
         f = Window(QLatin1StringView("FFB"), Int(q.FFB)) + And + Window(QLatin1StringView("FFH"), Int(q.FFH));
         break;
-    case 4:
+    case cpLength1:
         f = Window(QLatin1StringView("FFL1"), FormatFixed(q.Length1, 0));
         out.Dimension = q.Length1;
         break;
-    case 5:
+    case cpLength2:
         f = Window(QLatin1StringView("FFL2"), FormatFixed(q.Length2, 0));
         out.Dimension = q.Length2;
         break;
-    case 6:
+    case cpLengths:
         f = Window(QLatin1StringView("FFL1"), FormatFixed(q.Length1, 0)) + And +
             Window(QLatin1StringView("FFL2"), FormatFixed(q.Length2, 0));
         out.Dimension = q.Length1;
         break;
-    case 7:
+    case cpAngle:
         f = Window(QLatin1StringView("FFA"), FormatFixed(q.Angle, 2));
         break;
-    case 8:
+    case cpRadius1:
         f = Window(QLatin1StringView("FFR1"), FormatFixed(q.Radius1, 0));
         break;
-    case 9:
+    case cpRadius2:
         f = Window(QLatin1StringView("FFR2"), FormatFixed(q.Radius2, 0));
         break;
-    case 10:
+    case cpRadii:
         f = Window(QLatin1StringView("FFR1"), FormatFixed(q.Radius1, 0)) + And +
             Window(QLatin1StringView("FFR2"), FormatFixed(q.Radius2, 0));
         break;
@@ -190,3 +194,5 @@ QString KeyFilter(const QString& field, const QString& value, bool spaced)
 {
     return field + (spaced ? QStringLiteral(" = ") : QStringLiteral("=")) + FilterQuote(value);
 }
+
+} // namespace Engine

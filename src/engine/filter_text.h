@@ -4,6 +4,8 @@
 
 #include "engine/selection_params.h"
 
+namespace Engine {
+
 // Filter texts over the catalogue tables. Numbers are written with a point whatever the locale,
 // and text values are quoted by the filter language's rule so that a quote inside a code selects
 // that code instead of ending the literal.
@@ -69,3 +71,5 @@ QString KeeperFilter(const QString& article, int mullionType, int sideNo, const 
 QString ColorAccessoryFilter(const QString& article, const QString& color, int sideNo);
 // Rows of one key column: "ID = 'x'", "ID='x'" as the tables are walked.
 QString KeyFilter(const QString& field, const QString& value, bool spaced);
+
+} // namespace Engine

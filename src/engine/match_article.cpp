@@ -8,6 +8,8 @@
 #include "engine/rules.h"
 #include "foundation/error.h"
 
+namespace Engine {
+
 bool MatchArticle(const TArticleRequest& request, TArticleMatch& match)
 {
     match = TArticleMatch();
@@ -68,3 +70,5 @@ bool MatchArticle(const TArticleRequest& request, TArticleMatch& match)
         match.HandleHeight = RoundHalfAway(filter.Dimension / 2);
     return true;
 }
+
+} // namespace Engine

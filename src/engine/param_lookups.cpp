@@ -1,12 +1,15 @@
 #include "engine/param_lookups.h"
 
+#include "catalog/catalog_codes.h"
 #include "catalog/data_module.h"
-#include "engine/catalog_memo.h"
+#include "engine/catalog_answers.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_sash.h"
 #include "engine/field_cache.h"
 #include "engine/filter_guard.h"
 #include "foundation/error.h"
+
+namespace Engine {
 
 namespace {
 
@@ -234,16 +237,15 @@ bool PropKeyAllowed(int propKey, const QStringList& choices, int slot)
     // Asked for every complect row, keeper and accessory of a sash with the same choices; the
     // answer depends on the key, the choices of the slot and FrnProp only.
     TTable& props = EngineCatalog().T_FrnProp;
-    static TCatalogMemo<bool, int> listed;
-    if (!listed.Get(props, propKey, [&] { return props.Locate(QStringLiteral("PropKey"), propKey); }))
+    TCatalogAnswers& answers = EngineAnswers();
+    if (!answers.PropKeyListed.Get(props, propKey, [&] { return props.Locate(QStringLiteral("PropKey"), propKey); }))
         return true;
     const QChar slotChar = QString::number(slot).at(0);
     QString key = QString::number(propKey);
     for (const QString& line : choices)
         if (!line.isEmpty() && line.at(0) == slotChar)
             key += QLatin1Char(' ') + QString::number(line.size()) + QLatin1Char(':') + line;
-    static TCatalogMemo<bool> memo;
-    return memo.Get(props, key, [&] { return PropKeyAllowedNow(propKey, choices, slotChar); });
+    return answers.PropKeyAllowed.Get(props, key, [&] { return PropKeyAllowedNow(propKey, choices, slotChar); });
 }
 
 TSelectionParams ResolveSelectionParams(TEngineComplect& complect)
@@ -266,9 +268,11 @@ TSelectionParams ResolveSelectionParams(TEngineComplect& complect)
 
 quint8 ResolveMullionType(TEngineComplect& complect)
 {
-    if (complect.Arrangement() >= 2)
-        return 6;
+    if (!HasTwoSashes(complect.Arrangement()))
+        return SingleSashMullionType;
     quint8 mullion = 0;
     ReadStulpType(complect.StulpType(), false, mullion);
     return mullion;
 }
+
+} // namespace Engine

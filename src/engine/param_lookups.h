@@ -5,6 +5,10 @@
 
 #include "engine/selection_params.h"
 
+class TEngineComplect;
+
+namespace Engine {
+
 // Sash parameters by their catalogue codes. The outputs are zeroed first; a code that the kind's
 // table does not hold raises unless quiet, and then the zeros stay.
 void ReadFalzParams(int code, bool quiet, TSelectionParams& params);
@@ -43,6 +47,7 @@ bool PropKeyAllowed(int propKey, const QStringList& choices, int slot);
 // Builds the selection parameters of a sash in the calculation's order of checks: rebate,
 // backset and opening type looked up, backset and rebate values checked, then the mullion type
 // (6 for a single sash without any look-up).
-class TEngineComplect;
 TSelectionParams ResolveSelectionParams(TEngineComplect& complect);
 quint8 ResolveMullionType(TEngineComplect& complect);
+
+} // namespace Engine

@@ -6,6 +6,8 @@
 
 #include "foundation/error.h"
 
+namespace Engine {
+
 bool HasBit(int value, int k)
 {
     if (k < 1 || k > 32)
@@ -72,3 +74,5 @@ TScaleResult ScaleCount(const TScaleRule& rule, double value, bool roundValue, i
     count = Checked((base / rule.Step + rule.Number + 1) * static_cast<long long>(rule.Num));
     return TScaleResult::Ok;
 }
+
+} // namespace Engine

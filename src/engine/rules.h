@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Engine {
+
 // Small arithmetic rules of the selection engine that do not touch the catalogue.
 
 // Catalogue bit sets count bits from 1: bit k is bit (k-1) of the integer.
@@ -37,3 +39,5 @@ enum class TScaleResult { Ok, ZeroStep };
 // the step division but compared with the start unrounded, as the catalogue expects. Overflow of
 // the integer arithmetic raises TError.
 TScaleResult ScaleCount(const TScaleRule& rule, double value, bool roundValue, int& count);
+
+} // namespace Engine

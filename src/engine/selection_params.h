@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Engine {
+
 // The sash values against which the catalogue is filtered, resolved once per complect calculation
 // and handed by reference through expansion and article matching.
 struct TSelectionParams
@@ -14,3 +16,5 @@ struct TSelectionParams
     float DornMass = 0;
     quint8 OpenType = 0;
 };
+
+} // namespace Engine

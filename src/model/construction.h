@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "catalog/catalog_codes.h"
 #include "foundation/money.h"
 #include "model/flugel.h"
 
@@ -37,9 +38,6 @@ struct TFittingsChoice
     TComplectChoice First;  // left-sash page
     TComplectChoice Second;
 };
-
-// Sash arrangement of a position.
-enum TArrangement : std::uint8_t { arLeftMain = 0, arRightMain = 1, arSingle = 2 };
 
 struct TOverallSize
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "catalog/catalog_codes.h"
 #include "model/furn_item.h"
 
 class TSpecStream;
@@ -27,12 +28,6 @@ struct TComplectChoice
 
     bool NoComplects() const; // all seven codes empty
 };
-
-// Complect slots, which are also the property groups of the choices.
-enum TComplectSlot : int {
-    csMain = 0, csHandle = 1, csHinge = 2, csLock = 3, csCylinder = 4, csCloser = 5, csLatch = 6
-};
-inline constexpr int ComplectSlotCount = 7;
 
 // The fittings complect of a sash: the codes chosen for it, the display attributes of the chosen
 // complects and the article lines the engine expands them into.

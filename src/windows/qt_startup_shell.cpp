@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "catalog/data_module.h"
+#include "catalog/ui/catalog_dlg.h"
 #include "config/setup.h"
 #include "config/start_config.h"
 #include "config/ui/config_list_dlg.h"
@@ -82,6 +83,10 @@ void WireSettingsCommands(TMainForm& frame)
     c.PriceGroups = [&frame] {
         if (TDM* dm = TDM::Current())
             TPriceGroupDlg::Run(dm->T_PriceGrp, &frame);
+    };
+    c.Catalog = [&frame] {
+        if (TDM* dm = TDM::Current())
+            TCatalogDlg::Run(*dm, &frame);
     };
     c.Currency = [&frame](const QString& caption) {
         if (TDM* dm = TDM::Current())

@@ -114,7 +114,9 @@ TEST_F(DataModuleTest, ParameterViewsMaterialLookupAndCalculatedFields)
 
     Dm.T_FrnSet.First();
     EXPECT_EQ(Dm.T_FrnSet.FieldByName(QStringLiteral("ItemLookup")).AsString(), QStringLiteral("Привод"));
-    EXPECT_EQ(Dm.T_FrnArt.FieldByName(QStringLiteral("CatalogNameLookup")).AsString(), QString());
+    // The article's catalogue name, for the list of alternatives.
+    EXPECT_EQ(Dm.T_FrnArt.FieldByName(QStringLiteral("CatalogNameLookup")).AsString(),
+              QStringLiteral("Петля верхняя, \"NT\""));
     for (TTable* t : {&Dm.T_FrnSide, &Dm.T_FrnComp, &Dm.T_FrnSet, &Dm.T_FrnItem, &Dm.T_FrnArt, &Dm.T_FrnDop,
                       &Dm.T_FrnAbd, &Dm.T_FrnSchl, &Dm.T_FrnProp}) {
         t->First();

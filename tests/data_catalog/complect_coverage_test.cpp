@@ -9,6 +9,8 @@
 #include "model/construction.h"
 #include "model/order.h"
 
+using namespace Engine;
+
 // Every window and door complect of the demo catalogue calculates without a message for every
 // sash the fittings dialog would offer it for (ComplectFitsSash), on a grid of sizes.
 namespace {

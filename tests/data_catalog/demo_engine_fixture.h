@@ -24,15 +24,15 @@ public:
         Dm = std::make_unique<TDM>();
         Dm->ConnectCatalog(Store->path());
         Dm->OpenCatalogTables();
-        RegisterFittingsEngine();
-        SetDebugModeSource([] { return false; });
+        Engine::RegisterFittingsEngine();
+        Engine::SetDebugModeSource([] { return false; });
         TakeSnapshot(Rates());
         SetPricingContext({1, 20, &Rates()});
     }
     static void TearDownTestSuite()
     {
         SetPricingContext({});
-        SetDebugModeSource({});
+        Engine::SetDebugModeSource({});
         RegisterFittingsCalculator(nullptr);
         Dm.reset();
         Store.reset();

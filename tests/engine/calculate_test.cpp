@@ -1,6 +1,8 @@
 #include "engine/calculate_complect.h"
 #include "engine_fixture.h"
 
+using namespace Engine;
+
 namespace {
 
 class CalculateTest : public EngineTest

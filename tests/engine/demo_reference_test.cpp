@@ -20,6 +20,8 @@
 #include "model/pricing.h"
 #include "qt_print.h"
 
+using namespace Engine;
+
 // The reference positions shipped with the demo catalogue, calculated through the model and the
 // engine, against the lists and prices worked out by hand beside them (data/orders/README.md).
 namespace {

@@ -8,6 +8,8 @@
 #include "foundation/error.h"
 #include "support/scripted_messages.h"
 
+using namespace Engine;
+
 std::unique_ptr<QTemporaryDir> EngineTest::Dir;
 std::unique_ptr<TDM> EngineTest::DmInstance;
 
@@ -148,6 +150,8 @@ void EngineTest::SetUp()
 {
     ASSERT_TRUE(DmInstance);
     TScriptedMessages::Current().Clear();
+    Fresh = std::make_unique<TFittingsEngine>(DmInstance.get());
+    RegisterFittingsCalculator(Fresh.get());
     SetArticleChooser(&Chooser);
     SetDebugModeSource([this] { return Debug; });
 }
@@ -156,6 +160,8 @@ void EngineTest::TearDown()
 {
     SetArticleChooser(nullptr);
     SetDebugModeSource({});
+    RegisterFittingsCalculator(nullptr);
+    Fresh.reset();
     for (TTable* t : Dm().CatalogTables()) {
         EXPECT_FALSE(t->Filtered()) << t->TableName().toStdString();
         EXPECT_TRUE(t->Filter().isEmpty()) << t->TableName().toStdString();

@@ -10,6 +10,7 @@
 #include "catalog/data_module.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_sash.h"
+#include "engine/fittings_engine.h"
 #include "qt_print.h"
 
 // One side of a scripted sash outline.
@@ -130,8 +131,8 @@ public:
                 const QString& prompt) override;
 };
 
-// The test catalogue imported once for all engine tests; every test checks afterwards that no
-// shared table was left filtered or with its controls disabled.
+// The test catalogue imported once for all engine tests; every test runs on a fresh engine over it
+// and checks afterwards that no shared table was left filtered or with its controls disabled.
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -148,6 +149,7 @@ protected:
     bool Debug = false;
 
 private:
+    std::unique_ptr<TFittingsEngine> Fresh;
     static std::unique_ptr<QTemporaryDir> Dir;
     static std::unique_ptr<TDM> DmInstance;
 };

@@ -2,6 +2,8 @@
 #include "engine/param_lookups.h"
 #include "engine_fixture.h"
 
+using namespace Engine;
+
 namespace {
 
 class ExpandTest : public EngineTest

@@ -3,6 +3,8 @@
 #include "engine/param_lookups.h"
 #include "engine_fixture.h"
 
+using namespace Engine;
+
 using LookupTest = EngineTest;
 
 TEST_F(LookupTest, ParameterReadersFindOnlyTheirRange)

@@ -1,6 +1,8 @@
 #include "engine/match_article.h"
 #include "engine_fixture.h"
 
+using namespace Engine;
+
 namespace {
 
 class MatchTest : public EngineTest

@@ -1,9 +1,14 @@
+#include <QTemporaryDir>
+
+#include "catalog/catalog_import.h"
 #include "engine/fittings_engine.h"
 #include "engine_fixture.h"
 #include "model/construction.h"
 #include "model/currency_list.h"
 #include "model/order.h"
 #include "model/pricing.h"
+
+using namespace Engine;
 
 namespace {
 
@@ -141,4 +146,44 @@ TEST_F(ModelTest, TwoSashesSeeEachOther)
     choice.First.MainComplect = QStringLiteral("BAD-REQ");
     EXPECT_FALSE(Raised([&] { other.SetFittings(choice); }).isEmpty());
     EXPECT_FALSE(other.Flugel1.Complect);
+}
+
+TEST_F(ModelTest, TwoEnginesOnTwoCataloguesGiveEachCataloguesAnswers)
+{
+    // A second copy of the test catalogue in which the plain article costs 2.00 under another name
+    // and the main complect takes two of it.
+    QTemporaryDir dir;
+    ImportCatalog(QStringLiteral(DIRAVIR_TEST_DATA_DIR "/engine_catalog"), dir.path());
+    TDM second;
+    second.ConnectCatalog(dir.path());
+    second.OpenCatalogTables();
+    ASSERT_TRUE(second.T_Catalog.Locate(QStringLiteral("ID"), QStringLiteral("ART-PLAIN")));
+    second.T_Catalog.Edit();
+    second.T_Catalog.FieldByName(QStringLiteral("Price")).SetAsFloat(2);
+    second.T_Catalog.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Второй каталог"));
+    second.T_Catalog.Post();
+    ASSERT_TRUE(second.T_FrnSet.Locate(QStringLiteral("ID;Item"), {QStringLiteral("MAIN"), QStringLiteral("EPLAIN")}));
+    second.T_FrnSet.Edit();
+    second.T_FrnSet.FieldByName(QStringLiteral("Number")).SetAsInteger(2);
+    second.T_FrnSet.Post();
+
+    TFittingsEngine first(&Dm()), other(&second);
+    const auto calculate = [&](TFittingsEngine& engine) {
+        TFittingsCalculatorScope scope(engine);
+        TokfOrder order;
+        TokfConstruction pos(&order);
+        pos.Arrangement = arSingle;
+        pos.BuildOutline(TOutlineShape{1000, 1400, 0, 0, 0, 0, 0}, 201);
+        TFittingsChoice choice = Choice();
+        choice.First.MainComplect = QStringLiteral("MAIN");
+        pos.SetFittings(choice);
+        return Lines(pos.Flugel1).join(QLatin1Char('|')) + QStringLiteral(" = ") + pos.Price.ToString();
+    };
+    // Asked in turns, so that each engine answers again from what it remembers.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(calculate(first), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x1 s1 MAIN = 2.0000"));
+        EXPECT_EQ(calculate(other), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x2 s1 MAIN = 5.0000"));
+        EXPECT_EQ(first.ArticleName(QStringLiteral("ART-PLAIN")), QStringLiteral("Артикул ART-PLAIN"));
+        EXPECT_EQ(other.ArticleName(QStringLiteral("ART-PLAIN")), QStringLiteral("Второй каталог"));
+    }
 }

@@ -5,6 +5,8 @@
 #include "engine/rules.h"
 #include "foundation/error.h"
 
+using namespace Engine;
+
 TEST(EngineRules, MullionRestrictionBits)
 {
     struct TCase

@@ -37,9 +37,9 @@ TNewOrderDefaults NewOrderDefaults()
     TNewOrderDefaults d;
     d.ProfSys = s.DefProfSys;
     d.FurnSys = s.DefFurnSys;
-    d.InnerProfColor = SystemBaseColor(d.ProfSys);
+    d.InnerProfColor = Engine::SystemBaseColor(d.ProfSys);
     d.OuterProfColor = d.InnerProfColor;
-    d.FurnColor = SystemBaseColor(d.FurnSys);
+    d.FurnColor = Engine::SystemBaseColor(d.FurnSys);
     d.Handle = s.DefHandle;
     d.FalzType = s.DefFalzType;
     d.DornType = s.DefDornType;

@@ -145,12 +145,12 @@ TCliSession::TCliSession(const TCliOptions& options) : Impl(std::make_unique<TIm
 {
     InstallMessageHandler(&Impl->Printer);
     if (options.FailOnAlternatives)
-        SetArticleChooser(&Impl->Chooser);
+        Engine::SetArticleChooser(&Impl->Chooser);
 }
 
 TCliSession::~TCliSession()
 {
-    SetArticleChooser(nullptr);
+    Engine::SetArticleChooser(nullptr);
     SetPricingContext({});
     RegisterFittingsCalculator(nullptr);
     if (HasSetup() && &Setup() == Impl->Settings.get())
@@ -192,7 +192,7 @@ bool TCliSession::Open()
         const TStartConfig& config = StartConfig();
         Impl->Database.Connect(config.CatalogDir, config.RegistryDir, config.ReportDir);
         Impl->Database.OpenCatalogTables();
-        RegisterFittingsEngine();
+        Engine::RegisterFittingsEngine();
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return false;

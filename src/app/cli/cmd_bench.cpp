@@ -117,7 +117,7 @@ int Bench(const QStringList& args)
     figures[QStringLiteral("catalog_load_cpu_ms")] = CpuMs() - cpu;
     figures[QStringLiteral("frnart_rows")] = dm.T_FrnArt.RecordCount();
     figures[QStringLiteral("catalog_rows")] = dm.T_Catalog.RecordCount();
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
 
     std::vector<TOrderInput> inputs;
     for (const QString& file : files) {

@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "config/dm_startup.h"
 #include "config/startup.h"
 #include "engine/fittings_engine.h"
+#include "engine/ui/lookup_article_chooser.h"
 #include "foundation/ui/qt_messages.h"
 #include "windows/qt_startup_shell.h"
 
@@ -13,9 +17,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(DIRAVIR_VERSION));
     // The frame ends the run itself; dialogs shown before it must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (print preview, printer and file dialogs) speak Russian like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // The model calculates through whichever engine is registered; the application uses the real one.
-    RegisterFittingsEngine();
+    Engine::RegisterFittingsEngine();
+    // Alternative articles are the user's choice here; the command-line tool decides by its option.
+    TLookupArticleChooser chooser;
+    Engine::SetArticleChooser(&chooser);
 
     TQtMessages messages;
     InstallMessageHandler(&messages);
@@ -27,5 +39,6 @@ int main(int argc, char** argv)
         rc = startup.Run(QApplication::arguments()) ? 0 : 1;
     }
     InstallMessageHandler(nullptr);
+    Engine::SetArticleChooser(nullptr);
     return rc;
 }

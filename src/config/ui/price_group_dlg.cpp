@@ -45,9 +45,7 @@ TPriceGroupDlg::TPriceGroupDlg(TTable& priceGroups, QWidget* parent)
             GroupGrid->setCurrentIndex(Model->index(Model->InsertRow(), 0));
     };
     Navy->setObjectName(QStringLiteral("Navigator"));
-    connect(Navy, &TNavigator::Clicked, this, [this](TNavButton b) { Navigate(static_cast<int>(b)); });
-    connect(&Table, &TTable::StateChanged, this, &TPriceGroupDlg::UpdateNavigator);
-    connect(&Table, &TTable::DataReset, this, &TPriceGroupDlg::UpdateNavigator);
+    Navy->BindGrid(GroupGrid);
 
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
@@ -63,61 +61,12 @@ TPriceGroupDlg::TPriceGroupDlg(TTable& priceGroups, QWidget* parent)
     layout->addWidget(PageControl, 1);
     layout->addWidget(buttons);
     resize(520, 360);
-    UpdateNavigator();
 }
 
 void TPriceGroupDlg::showEvent(QShowEvent* event)
 {
     PageControl->setCurrentIndex(0);
     QDialog::showEvent(event);
-}
-
-void TPriceGroupDlg::UpdateNavigator()
-{
-    const bool active = Table.Active();
-    const bool editing = active && Table.State() != TDataSetState::Browse;
-    const bool rows = active && !Table.IsEmpty();
-    for (TNavButton b : {TNavButton::First, TNavButton::Prior, TNavButton::Next, TNavButton::Last})
-        Navy->Button(b)->setEnabled(rows);
-    Navy->Button(TNavButton::Insert)->setEnabled(active);
-    Navy->Button(TNavButton::Edit)->setEnabled(rows && !editing);
-    Navy->Button(TNavButton::Post)->setEnabled(editing);
-    Navy->Button(TNavButton::Cancel)->setEnabled(editing);
-    Navy->Button(TNavButton::Refresh)->setEnabled(active);
-}
-
-void TPriceGroupDlg::Navigate(int which)
-{
-    GroupGrid->CommitEdit();
-    const int rows = Model->rowCount();
-    const int current = GroupGrid->currentIndex().isValid() ? GroupGrid->currentIndex().row() : 0;
-    const int column = qMax(0, GroupGrid->currentIndex().column());
-    const auto go = [&](int row) {
-        if (rows > 0)
-            GroupGrid->setCurrentIndex(Model->index(qBound(0, row, rows - 1), column));
-    };
-    try {
-        switch (static_cast<TNavButton>(which)) {
-        case TNavButton::First: go(0); break;
-        case TNavButton::Prior: go(current - 1); break;
-        case TNavButton::Next: go(current + 1); break;
-        case TNavButton::Last: go(rows - 1); break;
-        case TNavButton::Insert: GroupGrid->InsertRow(); break;
-        case TNavButton::Edit:
-            if (Model->MoveTo(current) && Table.State() == TDataSetState::Browse)
-                Table.Edit();
-            break;
-        case TNavButton::Post: Model->PostPending(); break;
-        case TNavButton::Cancel: Table.Cancel(); break;
-        case TNavButton::Refresh:
-            if (Model->PostPending())
-                Table.Refresh();
-            break;
-        }
-    } catch (const std::exception& e) {
-        ShowError(ErrorText(e));
-    }
-    UpdateNavigator();
 }
 
 void TPriceGroupDlg::done(int result)

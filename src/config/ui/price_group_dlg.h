@@ -25,9 +25,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Navigate(int which);
-    void UpdateNavigator();
-
     TTable& Table;
     QTabWidget* PageControl;
     TNavigator* Navy;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "foundation/error.h"
@@ -39,6 +40,25 @@ private:
     TTableModel* Model;
 };
 
+// The fixed columns: a second view over the same model and selection, laid over the left part
+// of the grid, that does not scroll sideways. Cells it shows are edited in it, so that an editor
+// never opens under it or out of sight.
+class TFrozenView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    bool EditCell(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+    {
+        return edit(index, trigger, event);
+    }
+    bool Editing() const { return state() == EditingState; }
+    void Finish(QWidget* editor)
+    {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+};
+
 namespace {
 template <typename F>
 void Guarded(F&& body)
@@ -66,7 +86,16 @@ void TDataGrid::SetTableModel(TTableModel* model)
 {
     Model = model;
     setModel(model);
+    if (Frozen)
+        AttachFrozen();
+    if (!model)
+        return;
+    QAbstractItemDelegate* old = itemDelegate();
     setItemDelegate(new TNumDelegate(model, this));
+    if (old && old->parent() == this)
+        old->deleteLater();
+    if (Frozen)
+        AttachFrozen();
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ResetColumn = currentIndex().column(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         if (!Moving)
@@ -88,29 +117,170 @@ void TDataGrid::FitColumns()
     }
 }
 
+bool TDataGrid::Editing() const
+{
+    return EditingView() != nullptr;
+}
+
+QAbstractItemView* TDataGrid::EditingView() const
+{
+    if (state() == QAbstractItemView::EditingState)
+        return const_cast<TDataGrid*>(this);
+    if (Frozen && Frozen->Editing())
+        return Frozen;
+    return nullptr;
+}
+
 void TDataGrid::CommitEdit()
 {
-    if (!Editing())
-        return;
     QWidget* editor = CellEditor();
     if (!editor)
         return;
+    if (EditingView() == Frozen) {
+        Frozen->Finish(editor);
+        return;
+    }
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QWidget* TDataGrid::CellEditor() const
 {
-    if (!Editing())
+    QAbstractItemView* view = EditingView();
+    if (!view)
         return nullptr;
     QWidget* focused = QApplication::focusWidget();
-    if (focused && viewport()->isAncestorOf(focused))
+    if (focused && view->viewport()->isAncestorOf(focused))
         return focused;
     // Without keyboard focus (a window in the background) the editor is still the viewport's child.
-    for (QWidget* child : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* child : view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible())
             return child;
     return nullptr;
+}
+
+void TDataGrid::SetFixedColumns(int count)
+{
+    FixedCount = qMax(0, count);
+    if (FixedCount == 0) {
+        delete Frozen;
+        Frozen = nullptr;
+        return;
+    }
+    if (!Frozen) {
+        Frozen = new TFrozenView(this);
+        Frozen->setObjectName(QStringLiteral("FixedColumns"));
+        Frozen->setFocusPolicy(Qt::NoFocus);
+        Frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Frozen->setFrameShape(QFrame::NoFrame);
+        Frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        Frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        Frozen->verticalHeader()->setFixedWidth(verticalHeader()->width());
+        Frozen->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+        // One vertical position for both, whichever of them scrolls.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, Frozen->verticalScrollBar(), &QScrollBar::setValue);
+        connect(Frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+            if (section < FixedCount) {
+                Frozen->setColumnWidth(section, size);
+                PlaceFrozen();
+            }
+        });
+        viewport()->stackUnder(Frozen);
+    }
+    AttachFrozen();
+}
+
+void TDataGrid::AttachFrozen()
+{
+    Frozen->setModel(model());
+    if (!model())
+        return;
+    Frozen->setSelectionModel(selectionModel());
+    Frozen->setSelectionBehavior(selectionBehavior());
+    Frozen->setSelectionMode(selectionMode());
+    Frozen->setEditTriggers(editTriggers());
+    if (Model)
+        Frozen->setItemDelegate(new TNumDelegate(Model, Frozen));
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        Frozen->setColumnHidden(c, c >= FixedCount);
+        if (c < FixedCount)
+            Frozen->setColumnWidth(c, columnWidth(c));
+    }
+    // An editor closed in the fixed columns gives the keyboard back to the grid.
+    connect(Frozen->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { setFocus(); },
+            Qt::QueuedConnection);
+    Frozen->show();
+    PlaceFrozen();
+}
+
+int TDataGrid::FixedWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < FixedCount && model() && c < model()->columnCount(); ++c)
+        width += columnWidth(c);
+    return width;
+}
+
+void TDataGrid::PlaceFrozen()
+{
+    if (!Frozen)
+        return;
+    const int left = frameWidth();
+    Frozen->setGeometry(left, left, verticalHeader()->width() + FixedWidth(),
+                        viewport()->height() + horizontalHeader()->height());
+    Frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    Frozen->verticalHeader()->setFixedWidth(verticalHeader()->width());
+}
+
+void TDataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    PlaceFrozen();
+}
+
+void TDataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PlaceFrozen();
+}
+
+bool TDataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (Frozen && index.isValid() && index.column() < FixedCount)
+        return Frozen->EditCell(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
+}
+
+void TDataGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!Frozen || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < FixedCount) {
+        // Fixed cells are always in sight: only the rows scroll.
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    // A cell that ended up under the fixed columns is brought out from under them.
+    const int hidden = FixedWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
+
+QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (Frozen && next.isValid() && next.column() >= FixedCount) {
+        const int hidden = FixedWidth() - visualRect(next).left();
+        if (hidden > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    }
+    return next;
 }
 
 bool TDataGrid::CanModify() const { return Model && Model->CanModify() && Model->Table().Active(); }

@@ -9,9 +9,11 @@
 TTableModel::TTableModel(TTable& table, QList<TGridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), Source(&table), Cols(std::move(columns))
 {
+    ResolveColumns();
     ShownRows = rowCount();
     connect(&table, &TTable::DataReset, this, &TTableModel::Reset);
     connect(&table, &TTable::StateChanged, this, [this] {
+        ResolveColumns();
         if (rowCount() != ShownRows)
             Reset();
         else if (const int row = Source->RecNo() - 1; row >= 0)
@@ -28,33 +30,49 @@ TTableModel::TTableModel(TTable& table, QList<TGridColumn> columns, QObject* par
 void TTableModel::Reset()
 {
     beginResetModel();
+    // A query's fields are replaced when it runs: the columns are found again.
+    ResolveColumns();
     ShownRows = rowCount();
     endResetModel();
 }
 
+void TTableModel::ResolveColumns()
+{
+    Resolved.assign(static_cast<size_t>(Cols.size()), {});
+    if (!Source)
+        return;
+    for (qsizetype c = 0; c < Cols.size(); ++c) {
+        TResolved& r = Resolved[static_cast<size_t>(c)];
+        r.Field = Source->FindField(Cols[c].Field);
+        if (!r.Field)
+            continue;
+        switch (r.Field->DataType()) {
+        case TFieldType::Decimal: {
+            const int def = Source->Def().FieldIndex(r.Field->FieldName());
+            r.Decimals = def >= 0 ? Source->Def().Fields[def].Decimals : 2;
+            break;
+        }
+        case TFieldType::Money: r.Decimals = 2; break;
+        case TFieldType::Int16:
+        case TFieldType::Int32:
+        case TFieldType::AutoInc: r.Decimals = 0; break;
+        default: r.Decimals = -1;
+        }
+    }
+}
+
 TField* TTableModel::FieldOf(int column) const
 {
-    if (!Source || column < 0 || column >= Cols.size())
+    if (!Source || column < 0 || column >= static_cast<int>(Resolved.size()))
         return nullptr;
-    return Source->FindField(Cols[column].Field);
+    return Resolved[static_cast<size_t>(column)].Field;
 }
 
 int TTableModel::Decimals(int column) const
 {
-    const TField* field = FieldOf(column);
-    if (!field)
+    if (!FieldOf(column))
         return -1;
-    switch (field->DataType()) {
-    case TFieldType::Decimal: {
-        const int def = Source->Def().FieldIndex(field->FieldName());
-        return def >= 0 ? Source->Def().Fields[def].Decimals : 2;
-    }
-    case TFieldType::Money: return 2;
-    case TFieldType::Int16:
-    case TFieldType::Int32:
-    case TFieldType::AutoInc: return 0;
-    default: return -1;
-    }
+    return Resolved[static_cast<size_t>(column)].Decimals;
 }
 
 int TTableModel::InsertRow() const

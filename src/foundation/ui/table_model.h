@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <vector>
 
 #include "platform/db/table.h"
 
@@ -52,9 +53,18 @@ public:
 private:
     QVariant Value(int row, int column) const;
     void Reset();
+    void ResolveColumns();
 
     QPointer<TTable> Source;
     QList<TGridColumn> Cols;
+    // Per column, resolved once: painting asks for every visible cell and must not look fields
+    // up by name each time.
+    struct TResolved
+    {
+        TField* Field = nullptr;
+        int Decimals = -1;
+    };
+    std::vector<TResolved> Resolved;
     bool ReadOnlyTable = false;
     int ShownRows = 0;
 };

@@ -190,6 +190,20 @@ QString TExpression::Text() const
     return Program ? Program->Text : QString();
 }
 
+std::vector<TExprCallText> TExpression::CallsWritten() const
+{
+    std::vector<TExprCallText> calls;
+    if (!Program)
+        return calls;
+    for (const TExprCall& call : Program->Calls) {
+        TExprCallText text{call.Name, {}};
+        for (const TExprValue& argument : call.RawArguments)
+            text.Arguments << argument.ToString();
+        calls.push_back(std::move(text));
+    }
+    return calls;
+}
+
 TExprValue EvaluateExpression(const QString& text, const TExprContext& context)
 {
     return TExpression::Parse(text).Evaluate(context);

@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/expr/expr_error.h"
 #include "platform/expr/expr_value.h"
@@ -45,6 +47,14 @@ public:
 
 struct TExprProgram;
 
+// A function call as written in an expression: its upper-cased name and its argument texts
+// (blanks around each trimmed), as a context that wants raw arguments receives them.
+struct TExprCallText
+{
+    QString Name;
+    QStringList Arguments;
+};
+
 // A compiled expression: parse once, evaluate many times with different contexts.
 //
 // Language: decimal numbers with a point ("2.5"); text in single quotes ('it''s'); True and False;
@@ -68,6 +78,8 @@ public:
     TExprValue Evaluate(const TExprContext& context) const;
 
     QString Text() const;
+    // Every call written in the expression, nested ones included, outer calls before inner ones.
+    std::vector<TExprCallText> CallsWritten() const;
 
     static constexpr int MaxNesting = 100;
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class TDM;
+class TDataGrid;
+class TNavigator;
+class TTableModel;
+
+// The article catalogue for developers ("Справочник комплектующих"): an editable grid over the
+// catalogue table with its first two columns fixed, a navigator, and pickers for the current
+// row's currency and price group.
+class TCatalogDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TCatalogDlg(TDM& dm, QWidget* parent = nullptr);
+    static void Run(TDM& dm, QWidget* parent = nullptr);
+
+    TDataGrid* Grid;
+    TNavigator* Navy;
+    QComboBox* CurrencyCombo;
+    QComboBox* PriceGroupCombo;
+    QPushButton* PrintBut;
+    QPushButton* OKBut;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Fills a picker from its table and shows the current row's value in it.
+    void FillPicker(QComboBox* combo, const QString& nameField, const QString& keyField, bool currencies);
+    void ShowPickers();
+    void Pick(const QVariant& chosen, const QString& field);
+    void PlaceInFrame();
+
+    TDM& Dm;
+    TTableModel* Model;
+};
