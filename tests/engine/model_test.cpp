@@ -151,7 +151,7 @@ TEST_F(ModelTest, TwoSashesSeeEachOther)
 TEST_F(ModelTest, TwoEnginesOnTwoCataloguesGiveEachCataloguesAnswers)
 {
     // A second copy of the test catalogue in which the plain article costs 2.00 under another name
-    // and the main complect takes two of it.
+    // and the main complect takes two of it. ART-NC is 265.9500 in both (worked out above).
     QTemporaryDir dir;
     ImportCatalog(QStringLiteral(DIRAVIR_TEST_DATA_DIR "/engine_catalog"), dir.path());
     TDM second;
@@ -181,8 +181,8 @@ TEST_F(ModelTest, TwoEnginesOnTwoCataloguesGiveEachCataloguesAnswers)
     };
     // Asked in turns, so that each engine answers again from what it remembers.
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(calculate(first), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x1 s1 MAIN = 2.0000"));
-        EXPECT_EQ(calculate(other), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x2 s1 MAIN = 5.0000"));
+        EXPECT_EQ(calculate(first), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x1 s1 MAIN = 266.9500"));
+        EXPECT_EQ(calculate(other), QStringLiteral("ART-NC x1 s3 MAIN|ART-PLAIN x2 s1 MAIN = 269.9500"));
         EXPECT_EQ(first.ArticleName(QStringLiteral("ART-PLAIN")), QStringLiteral("Артикул ART-PLAIN"));
         EXPECT_EQ(other.ArticleName(QStringLiteral("ART-PLAIN")), QStringLiteral("Второй каталог"));
     }
