@@ -13,6 +13,7 @@
 #include "foundation/ui/num_edit.h"
 #include "model/construction.h"
 #include "model/order.h"
+#include "support/demo_order.h"
 #include "support/modal_helper.h"
 #include "support/scripted_messages.h"
 #include "windows/simple_pos_prop_dlg.h"
@@ -29,17 +30,9 @@ protected:
     {
         TScriptedMessages::Current().Clear();
         ASSERT_TRUE(Folder.isValid());
-        TStartConfig config;
-        config.CatalogDir = Folder.path();
-        Settings = std::make_unique<TokfSetup>(config);
+        Settings = FilelessSettings(Folder.path());
         InstallSetup(Settings.get());
-        Order.ProfSys = QStringLiteral("K9");
-        Order.FurnSys = QStringLiteral("100");
-        Order.FurnColor = QStringLiteral("SR");
-        Order.FalzType = 101;
-        Order.DornType = 203;
-        Order.StulpType = 301;
-        Order.OpenType = 401;
+        GiveDemoDefaults(Order);
         Position = std::make_unique<TokfConstruction>(&Order);
     }
     void TearDown() override { InstallSetup(nullptr); }
