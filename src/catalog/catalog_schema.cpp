@@ -118,7 +118,9 @@ const TTableDef& OrderListTableDef()
         Table("OrderLst", "OrderLst.DB",
               "No:A30 RegDate:D Customer:A40 Object:A40 Address:A80 Phone:A40 Cost:$ Currency:S OrderFile:A255 "
               "Note:A255",
-              {Secondary(QStringLiteral("Date"), QStringLiteral("RegDate")),
+              // The registry is unique by number: the store refuses a second row of one, also
+              // when two running copies register it at the same moment.
+              {Key(QStringLiteral("No")), Secondary(QStringLiteral("Date"), QStringLiteral("RegDate")),
                Secondary(QStringLiteral("CustName"), QStringLiteral("Customer")),
                Secondary(QStringLiteral("ObjName"), QStringLiteral("Object"))});
     return def;

@@ -107,6 +107,17 @@ void TokfOrderSelection::Delete(int index)
         Entries.erase(Entries.begin() + index);
 }
 
+void TokfOrderSelection::Move(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    auto first = Entries.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
+
 int TokfOrderSelection::CountIncluded() const
 {
     return static_cast<int>(std::count_if(Entries.begin(), Entries.end(), [](const auto& e) { return e->Included; }));
@@ -156,8 +167,11 @@ void TokfOrderSelection::Refresh(bool updateIncluded)
             entry->Included = position->Included;
         entry->OrderNo = order->No;
         entry->PosNo = position->PosNo;
-        entry->Width = 0;
-        entry->Height = 0;
+        // The display sizes come from the order like the other copies: zeros would show every
+        // refreshed entry as a position without size.
+        const TOverallSize size = position->OverallSize();
+        entry->Width = static_cast<float>(size.Width);
+        entry->Height = static_cast<float>(size.Height);
         entry->Number = position->Number;
         entry->PosName = position->Name;
     }

@@ -68,6 +68,8 @@ public:
     const TokfOrderSelectionItem& Entry(int index) const { return *Entries.at(static_cast<size_t>(index)); }
     TokfOrderSelectionItem& Add();
     void Delete(int index);
+    // The entry at `from` goes to the index `to` had before the move.
+    void Move(int from, int to);
     void Clear() { Entries.clear(); }
     int CurrencyCount() const { return Currencies.Count(); }
     TokfCurrencyItem& CurrencyItem(int index) { return Currencies.Item(index); }

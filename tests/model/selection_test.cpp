@@ -99,7 +99,7 @@ TEST_F(Selection, OrderNumbersRefreshAndMaterialList)
     EXPECT_EQ(selection.Entry(0).OrderNo, QStringLiteral("7"));
     EXPECT_EQ(selection.Entry(0).PosName, QStringLiteral("Окно 001"));
     EXPECT_EQ(selection.Entry(0).Number, 2);
-    EXPECT_EQ(selection.Entry(0).Width, 0.0f);
+    EXPECT_EQ(selection.Entry(0).Width, 0.0f); // the position's overall size: it has no outline
     EXPECT_FALSE(selection.Entry(1).Included);
     EXPECT_EQ(selection.Entry(3).Number, 99);
     EXPECT_TRUE(selection.Entry(3).OrderNo.isEmpty());

@@ -216,6 +216,8 @@ bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const 
             options.DebugMode = true;
         } else if (a == QLatin1String("--json") && allowed.contains(a)) {
             options.Json = true;
+        } else if (a == QLatin1String("--recycle") && allowed.contains(a)) {
+            options.Recycle = true;
         } else if (a == QLatin1String("--csv") && allowed.contains(a)) {
             options.Csv = true;
         } else if (a == QLatin1String("--sort") && allowed.contains(a) && hasValue &&

@@ -10,24 +10,11 @@
 #include "model/order_files.h"
 #include "model/pricing.h"
 #include "model/selection.h"
+#include "model/selection_orders.h"
 
 namespace {
 
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
-
-// The display values of an entry from its position, as the selection window fills them.
-void FillEntry(TokfOrderSelectionItem& entry, const TokfOrder& order, const TokfConstruction& position,
-               const QString& path)
-{
-    entry.OrderNo = order.No;
-    entry.PosNo = position.PosNo;
-    const TOverallSize size = position.OverallSize();
-    entry.Width = static_cast<float>(size.Width);
-    entry.Height = static_cast<float>(size.Height);
-    entry.Number = position.Number;
-    entry.PosName = position.Name;
-    entry.SetOrderPath(path);
-}
 
 // A path as given, or a stored reference ("%...") resolved against the orders folder.
 QString OrderPathOf(const QString& given)
@@ -37,22 +24,13 @@ QString OrderPathOf(const QString& given)
     return QFileInfo(given).absoluteFilePath();
 }
 
-// "Добавить заказ...": every position of the order, included or not; an entry that is already
-// there takes the new values and keeps its included flag.
 bool AddOrder(TokfOrderSelection& selection, const QString& given)
 {
-    const QString path = OrderPathOf(given);
     TokfOrder order;
+    const QString path = OrderPathOf(given);
     if (!LoadOrder(path, order))
         return false;
-    for (int i = 0; i < order.PositionCount(); ++i) {
-        const TokfConstruction& position = order.Position(i);
-        const int index = selection.IndexOf(order.No, position.PosNo);
-        TokfOrderSelectionItem& entry = index >= 0 ? selection.Entry(index) : selection.Add();
-        if (index < 0)
-            entry.Included = true;
-        FillEntry(entry, order, position, path);
-    }
+    AddOrderToSelection(selection, order, path);
     return true;
 }
 
@@ -69,7 +47,7 @@ bool AddEntry(TokfOrderSelection& selection, const TSelectionEntryInput& in)
     }
     TokfOrderSelectionItem& entry = selection.Add();
     entry.Included = in.Included;
-    FillEntry(entry, order, *position, path);
+    FillSelectionEntry(entry, order, *position, path);
     return true;
 }
 

@@ -54,9 +54,10 @@ void TNavigator::BindGrid(TDataGrid* grid)
     Grid = grid;
     disconnect(this, &TNavigator::Clicked, this, &TNavigator::Run);
     connect(this, &TNavigator::Clicked, this, &TNavigator::Run);
+    // A window that binds its grid on every activation must not multiply the connections.
     if (TTableModel* model = grid ? grid->TableModel() : nullptr) {
-        connect(&model->Table(), &TTable::StateChanged, this, &TNavigator::UpdateButtons);
-        connect(&model->Table(), &TTable::DataReset, this, &TNavigator::UpdateButtons);
+        connect(&model->Table(), &TTable::StateChanged, this, &TNavigator::UpdateButtons, Qt::UniqueConnection);
+        connect(&model->Table(), &TTable::DataReset, this, &TNavigator::UpdateButtons, Qt::UniqueConnection);
     }
     UpdateButtons();
 }

@@ -105,13 +105,14 @@ void TDatabase::EnsureTable(const TTableDef& def)
     QStringList cols;
     for (const auto& f : def.Fields)
         cols.append(Quote(f.Name) + QLatin1Char(' ') + SqlType(f.Type));
-    Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(def.Name), cols.join(QStringLiteral(", "))));
+    // Two copies of the program may create a new store at the same moment.
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Quote(def.Name), cols.join(QStringLiteral(", "))));
     for (const auto& index : def.Indexes) {
         QStringList fields;
         for (const auto& f : index.Fields)
             fields.append(Quote(f) + (index.CaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()));
         const QString name = def.Name + QLatin1Char('_') + (index.Primary ? QStringLiteral("PK") : index.Name);
-        Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        Exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                  .arg(index.Primary ? QStringLiteral("UNIQUE ") : QString(), Quote(name), Quote(def.Name),
                       fields.join(QStringLiteral(", "))));
     }

@@ -1,0 +1,91 @@
+#include "model/file_moves.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/messages.h"
+#include "foundation/path_helpers.h"
+#include "foundation/text_helpers.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The folder ready to take files: created when missing, and then hidden from the user's casual
+// browsing as the workshop's other bins are.
+bool PrepareBin(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+#ifdef Q_OS_WIN
+    const std::wstring path = Native(folder).toStdWString();
+    SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+#endif
+    return true;
+}
+
+} // namespace
+
+QString BinTarget(const QString& folder, const QString& source)
+{
+    const QString name = FileNameParts(QDir::toNativeSeparators(source), false, true, false);
+    const QString base = QDir(folder).filePath(ReplaceForbiddenChars(name, u'_', true));
+    const QString extension = QStringLiteral(".kfo");
+    QString candidate = base;
+    for (int i = 1; QFileInfo::exists(candidate + extension) && i <= 10000; ++i)
+        candidate = QStringLiteral("%1~%2").arg(base).arg(i);
+    return Native(candidate + extension);
+}
+
+bool MoveOrderFileToBin(const QString& source, const QString& folder, TOrderFileBin bin)
+{
+    if (!QFileInfo(source).isFile()) {
+        ShowWarning(bin == TOrderFileBin::Recycle
+                        ? QStringLiteral("Заказ не был помещен в мусорку,\r\nт.к. не найден соответствующий ему файл:\r\n%1.").arg(Native(source))
+                        : QStringLiteral("Заказ не был помещен в архив,\r\nт.к. не найден соответствующий ему файл:\r\n%1.").arg(Native(source)));
+        return false;
+    }
+    if (TrimFolder(folder).isEmpty())
+        return false;
+    const QString target = BinTarget(TrimFolder(folder), source);
+    const int code = PrepareBin(TrimFolder(folder)) ? MoveFileNoReplace(source, target)
+                                                     : std::make_error_code(std::errc::permission_denied).value();
+    if (code != 0) {
+        ShowError(QStringLiteral("Ошибка %1 переноса файла\r\n%2\r\nв %3!").arg(code).arg(Native(source), target));
+        return false;
+    }
+    return true;
+}
+
+int MoveFileNoReplace(const QString& source, const QString& target)
+{
+    const fs::path from = QFileInfo(source).filesystemAbsoluteFilePath();
+    const fs::path to = QFileInfo(target).filesystemAbsoluteFilePath();
+    std::error_code ec;
+    // A rename replaces what is there; a workshop's file must never be lost to a move.
+    if (fs::exists(to, ec) || fs::is_symlink(to, ec))
+        return std::make_error_code(std::errc::file_exists).value();
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        ec.clear();
+        if (fs::copy_file(from, to, fs::copy_options::none, ec)) {
+            fs::remove(from, ec);
+            if (ec) {
+                // Both copies would otherwise exist; the original stays where it was.
+                std::error_code ignored;
+                fs::remove(to, ignored);
+            }
+        }
+    }
+    return ec ? ec.value() : 0;
+}

@@ -1,0 +1,295 @@
+#include "model/registry_commands.h"
+
+#include <QFileInfo>
+
+#include "catalog/data_module.h"
+#include "config/start_config.h"
+#include "foundation/error.h"
+#include "foundation/messages.h"
+#include "foundation/ole_date.h"
+#include "model/file_moves.h"
+#include "model/order.h"
+#include "model/order_files.h"
+#include "platform/db/table.h"
+
+namespace {
+
+const QString NoField = QStringLiteral("No");
+const QString OrderFileField = QStringLiteral("OrderFile");
+
+// Many posts in a row redraw a bound grid once, at the end.
+class TControlsOff
+{
+public:
+    explicit TControlsOff(TTable& table) : Table(table) { Table.DisableControls(); }
+    ~TControlsOff() { Table.EnableControls(); }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+
+private:
+    TTable& Table;
+};
+
+class TWaitScope
+{
+public:
+    TWaitScope() { BeginWait(); }
+    ~TWaitScope() { EndWait(); }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+};
+
+QString AlreadyRegistered(const QString& number)
+{
+    return QStringLiteral("Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")
+        .arg(number);
+}
+
+QString MissingFile(const QString& number, const QString& path)
+{
+    return QStringLiteral("Невозможно найти файл заказа № %1!\r\nФайл: %2.").arg(number, path);
+}
+
+bool FindNumber(TTable& table, const QString& number)
+{
+    return table.Locate(NoField, number, loCaseInsensitive);
+}
+
+enum class TOutcome { Added, Skipped, Aborted };
+
+TOutcome RegisterOrderFile(TTable& table, const QString& path)
+{
+    TokfOrder order;
+    if (!order.LoadFromFile(path))
+        return TOutcome::Skipped;
+    if (order.No.isEmpty()) {
+        ShowError(QStringLiteral("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
+        return TOutcome::Skipped;
+    }
+    if (FindNumber(table, order.No)) {
+        ShowError(AlreadyRegistered(order.No));
+        return TOutcome::Skipped;
+    }
+    try {
+        table.Append();
+        table.FieldByName(NoField).SetAsString(order.No);
+        SetOrderRowFields(table, order);
+        table.FieldByName(OrderFileField).SetAsString(OrderFileReference(QFileInfo(path).absoluteFilePath()));
+        table.Post();
+        return TOutcome::Added;
+    } catch (const std::exception& e) {
+        const QString reason = ErrorText(e);
+        table.Cancel();
+        // The store refuses a second row of a number: another running copy registered it since
+        // the table was read.
+        if (ReloadRegistry(table) && FindNumber(table, order.No)) {
+            ShowError(AlreadyRegistered(order.No));
+            return TOutcome::Skipped;
+        }
+        return ShowConfirmOrAbort(
+                   QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?").arg(reason))
+                   ? TOutcome::Skipped
+                   : TOutcome::Aborted;
+    }
+}
+
+} // namespace
+
+TTable& RegistryTable()
+{
+    TDM* dm = TDM::Current();
+    if (!dm || !dm->DB_Registry.Connected())
+        throw TError(QStringLiteral("Реестр заказов не подключен!"));
+    return dm->T_OrderList;
+}
+
+QString RegistryFieldName(TRegistryField field)
+{
+    switch (field) {
+    case TRegistryField::Customer: return QStringLiteral("Customer");
+    case TRegistryField::Object: return QStringLiteral("Object");
+    case TRegistryField::No: break;
+    }
+    return NoField;
+}
+
+QString RegisteredOrderPath(const QString& reference) { return LocateStoredFile(OrderFilePath(reference)); }
+
+void SetOrderRowFields(TTable& table, const TokfOrder& order)
+{
+    table.FieldByName(QStringLiteral("RegDate")).SetAsDate(OleDateToDate(order.Date));
+    table.FieldByName(QStringLiteral("Customer")).SetAsString(order.Customer);
+    table.FieldByName(QStringLiteral("Phone")).SetAsString(order.Phone);
+    table.FieldByName(QStringLiteral("Object")).SetAsString(order.Object);
+    table.FieldByName(QStringLiteral("Address")).SetAsString(order.Address);
+    table.FieldByName(QStringLiteral("Cost")).SetAsCurrency(order.TotalWithNDS());
+    table.FieldByName(QStringLiteral("Currency")).SetAsInteger(order.Currency);
+}
+
+int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress)
+{
+    TWaitScope wait;
+    TControlsOff off(table);
+    if (!ReloadRegistry(table))
+        return 0;
+    int added = 0;
+    for (int i = 0; i < paths.size(); ++i) {
+        if (progress && !progress(i))
+            break;
+        const TOutcome outcome = RegisterOrderFile(table, paths.at(i));
+        if (outcome == TOutcome::Added)
+            ++added;
+        else if (outcome == TOutcome::Aborted)
+            break;
+    }
+    ReloadRegistry(table);
+    return added;
+}
+
+bool RefreshRegistryRow(TTable& table, const QString& number)
+{
+    if (!ReloadRegistry(table) || !GoToRegistryRow(table, number))
+        return false;
+    const QString path = RegisteredOrderPath(table.FieldByName(OrderFileField).AsString());
+    if (!QFileInfo(path).isFile()) {
+        ShowError(MissingFile(number, path));
+        return false;
+    }
+    TokfOrder order;
+    {
+        TWaitScope wait;
+        if (!order.LoadFromFile(path))
+            return false;
+    }
+    if (order.No != number) {
+        ShowError(QStringLiteral("Изменился номер заказ, обновить данные невозможно!\r\nПеререгистрируйте заказ."));
+        return false;
+    }
+    bool updated = true;
+    try {
+        table.Edit();
+        SetOrderRowFields(table, order);
+        table.Post();
+    } catch (const std::exception& e) {
+        table.Cancel();
+        ShowError(QStringLiteral("Ошибка обновления заказа в реестр!\r\n(%1)").arg(ErrorText(e)));
+        updated = false;
+    }
+    ReloadRegistry(table);
+    return updated;
+}
+
+int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files)
+{
+    TWaitScope wait;
+    QStringList paths;
+    int deleted = 0;
+    {
+        TControlsOff off(table);
+        try {
+            for (const QString& number : numbers) {
+                if (!GoToRegistryRow(table, number))
+                    continue;
+                paths << RegisteredOrderPath(table.FieldByName(OrderFileField).AsString());
+                table.Delete();
+                ++deleted;
+            }
+        } catch (const std::exception& e) {
+            paths.clear();
+            ShowError(QStringLiteral("Ошибка удаления из реестра!\r\n(%1)").arg(ErrorText(e)));
+        }
+    }
+    if (files != TRegistryFiles::Keep) {
+        const TOrderFileBin bin = files == TRegistryFiles::Recycle ? TOrderFileBin::Recycle : TOrderFileBin::Archive;
+        const QString folder = bin == TOrderFileBin::Recycle ? StartConfig().RecycleDir : StartConfig().ArchiveDir;
+        for (const QString& path : paths)
+            MoveOrderFileToBin(path, folder, bin);
+    }
+    ReloadRegistry(table);
+    return deleted;
+}
+
+bool GoToRegistryRow(TTable& table, const QString& number)
+{
+    return !number.isEmpty() && table.Locate(NoField, number);
+}
+
+bool FindRegistryRow(TTable& table, TRegistryField field, const QString& prefix)
+{
+    const int column = table.FieldByName(RegistryFieldName(field)).Index();
+    for (int row = 0, count = table.RecordCount(); row < count; ++row)
+        if (table.ValueAt(row, column).toString().startsWith(prefix, Qt::CaseInsensitive)) {
+            table.SetRecNo(row + 1);
+            return true;
+        }
+    return false;
+}
+
+void SortRegistry(TTable& table, TRegistrySort sort)
+{
+    switch (sort) {
+    case TRegistrySort::ByNo: table.SetIndexName(QString()); break;
+    case TRegistrySort::ByDate: table.SetIndexName(QStringLiteral("Date")); break;
+    case TRegistrySort::ByCustomer: table.SetIndexName(QStringLiteral("CustName")); break;
+    case TRegistrySort::ByObject: table.SetIndexName(QStringLiteral("ObjName")); break;
+    }
+}
+
+TRegistrySort RegistrySort(const TTable& table)
+{
+    const QString& index = table.IndexName();
+    if (index == QLatin1String("Date"))
+        return TRegistrySort::ByDate;
+    if (index == QLatin1String("CustName"))
+        return TRegistrySort::ByCustomer;
+    if (index == QLatin1String("ObjName"))
+        return TRegistrySort::ByObject;
+    return TRegistrySort::ByNo;
+}
+
+bool ClearRegistry(TTable& table)
+{
+    TWaitScope wait;
+    TControlsOff off(table);
+    TDatabase* database = table.DatabaseObject();
+    bool cleared = true;
+    try {
+        ReloadRegistry(table);
+        // One transaction: the registry is emptied as a whole or not at all.
+        database->BeginTransaction();
+        try {
+            for (table.First(); !table.IsEmpty(); table.First())
+                table.Delete();
+            database->Commit();
+        } catch (...) {
+            database->Rollback();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorDetail(QStringLiteral("Ошибка очистки реестра"), ErrorText(e));
+        cleared = false;
+    }
+    ReloadRegistry(table);
+    return cleared;
+}
+
+bool ReloadRegistry(TTable& table)
+{
+    try {
+        if (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert)
+            table.Post();
+    } catch (const std::exception& e) {
+        table.Cancel();
+        ShowError(ErrorText(e));
+    }
+    try {
+        if (table.Active())
+            table.Refresh();
+        else
+            table.Open();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка открытия файла [%1]\r\n(%2)").arg(table.TableName(), ErrorText(e)));
+        return false;
+    }
+}
