@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,31 @@ QString FindFile(const QDir& dir, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return QString();
+}
+
+// The columns by which the engine finds rows: a table without them loads, and every look-up in
+// it comes back empty. The keys of the indexes, or the looked-up column of a table without one.
+QStringList KeyColumns(const TTableDef& def)
+{
+    QStringList keys;
+    for (const TIndexDef& index : def.Indexes)
+        if (index.Primary || !index.CaseInsensitive)
+            for (const QString& field : index.Fields) {
+                const int c = def.FieldIndex(field);
+                if (c >= 0 && def.Fields[c].Type != TFieldType::AutoInc && !keys.contains(field))
+                    keys << field;
+            }
+    if (keys.isEmpty()) {
+        static const QHash<QString, QStringList> lookedUp = {
+            {QStringLiteral("Currency"), {QStringLiteral("ID")}},
+            {QStringLiteral("PriceGrp"), {QStringLiteral("GroupID")}},
+            {QStringLiteral("SysProp"), {QStringLiteral("ID")}},
+            {QStringLiteral("SysProf"), {QStringLiteral("SchlSysID"), QStringLiteral("FurnSysID")}},
+            {QStringLiteral("Material"), {QStringLiteral("ID")}},
+        };
+        keys = lookedUp.value(def.Name);
+    }
+    return keys;
 }
 
 // Converts one source value to the stored form of a column; the error text says why not.
@@ -110,8 +137,8 @@ public:
         AutoNext.assign(static_cast<size_t>(def.Fields.size()), 1);
     }
 
-    // Maps the source columns; returns the ones the schema does not know.
-    QStringList MapColumns(const QStringList& names)
+    // Maps the source columns; returns the ones the schema does not know. `where` names the file.
+    QStringList MapColumns(const QStringList& names, const QString& where)
     {
         QStringList unknown;
         Source.clear();
@@ -121,6 +148,9 @@ public:
             if (c < 0)
                 unknown.append(n);
         }
+        for (const QString& key : KeyColumns(Def))
+            if (std::find(Source.begin(), Source.end(), Def.FieldIndex(key)) == Source.end())
+                throw TError(QStringLiteral("%1: нет ключевого столбца %2").arg(where, key));
         return unknown;
     }
 
@@ -179,14 +209,27 @@ void ImportCsv(const QString& path, TTableWriter& writer, TImportReport& report,
     QStringList cells;
     if (!reader.Next(cells))
         throw TError(QStringLiteral("%1: нет строки заголовка").arg(reader.FileName()));
-    for (const QString& u : writer.MapColumns(cells))
+    const qsizetype columns = cells.size();
+    for (const QString& u : writer.MapColumns(cells, reader.FileName()))
         report.Warnings.append(QStringLiteral("%1: неизвестный столбец %2 пропущен").arg(table, u));
+    bool ended = reader.RecordEndedWithLineBreak();
     while (reader.Next(cells)) {
+        ended = reader.RecordEndedWithLineBreak();
         if (cells.size() == 1 && cells.first().isEmpty())
             continue; // a blank line, such as the last line of many editors
+        const QString where = QStringLiteral("%1, строка %2").arg(reader.FileName()).arg(reader.Line());
+        // A row short of values is a row cut off, or one whose values moved into other columns.
+        if (cells.size() < columns)
+            throw TError(QStringLiteral("%1: значений меньше, чем столбцов в заголовке (%2 из %3)").arg(where).arg(cells.size()).arg(columns));
         QList<QVariant> values(cells.begin(), cells.end());
-        writer.Add(values, QStringLiteral("%1, строка %2").arg(reader.FileName()).arg(reader.Line()));
+        writer.Add(values, where);
     }
+    // Every line of a whole file ends with a line break: without one the file may have been cut
+    // inside its last value, which would go in shortened.
+    if (!ended)
+        throw TError(QStringLiteral("%1, строка %2: строка не завершена переводом строки (файл обрезан?)")
+                         .arg(reader.FileName())
+                         .arg(reader.Line()));
 }
 
 void ImportParadox(const QString& path, int codepage, TTableWriter& writer, TImportReport& report, const QString& table)
@@ -195,7 +238,7 @@ void ImportParadox(const QString& path, int codepage, TTableWriter& writer, TImp
     QStringList names;
     for (const auto& f : source.Fields())
         names.append(f.Name);
-    for (const QString& u : writer.MapColumns(names))
+    for (const QString& u : writer.MapColumns(names, QDir::toNativeSeparators(path)))
         report.Warnings.append(QStringLiteral("%1: неизвестный столбец %2 пропущен").arg(table, u));
     for (int r = 0; r < source.RecordCount(); ++r) {
         QList<QVariant> values = source.Record(r);
@@ -207,35 +250,44 @@ void ImportParadox(const QString& path, int codepage, TTableWriter& writer, TImp
 }
 } // namespace
 
-TImportReport ImportCatalog(const QString& fromDir, const QString& toDir, int codepage, const TImportProgress& progress)
+TImportReport ImportCatalog(const QString& fromDir, const QString& toDir, int codepage, const TImportProgress& progress,
+                            TMissingTables missing)
 {
     const QDir from(fromDir);
+    const QString folder = QDir::toNativeSeparators(fromDir);
     if (!from.exists())
-        throw TError(QStringLiteral("Папка %1 не найдена").arg(QDir::toNativeSeparators(fromDir)));
+        throw TError(QStringLiteral("Папка %1 не найдена").arg(folder));
     struct TSource { const TTableDef* Def; QString Path; bool Paradox; };
     std::vector<TSource> sources;
     TImportReport report;
     for (const auto& def : CatalogTableDefs()) {
         const QString db = FindFile(from, def.Name + QStringLiteral(".db"));
         const QString csv = FindFile(from, def.Name + QStringLiteral(".csv"));
+        // Which of two differing files holds the catalogue cannot be known.
+        if (!db.isEmpty() && !csv.isEmpty())
+            throw TError(QStringLiteral("В папке %1 таблица %2 есть и в файле %3, и в файле %4: оставьте один из них")
+                             .arg(folder, def.Name, QFileInfo(db).fileName(), QFileInfo(csv).fileName()));
         if (!db.isEmpty())
             sources.push_back({&def, db, true});
         else if (!csv.isEmpty())
             sources.push_back({&def, csv, false});
         else
             report.Missing.append(def.FileName);
-        if (!db.isEmpty() && !csv.isEmpty())
-            report.Warnings.append(QStringLiteral("%1: взята таблица Paradox, файл %2 пропущен")
-                                       .arg(def.Name, QFileInfo(csv).fileName()));
     }
     if (sources.empty())
-        throw TError(QStringLiteral("В папке %1 нет таблиц каталога").arg(QDir::toNativeSeparators(fromDir)));
+        throw TError(QStringLiteral("В папке %1 нет таблиц каталога").arg(folder));
+    if (!report.Missing.isEmpty() && missing == TMissingTables::Refuse)
+        throw TError(QStringLiteral("В папке %1 нет таблиц каталога: %2 (нужен файл .DB или .csv каждой)")
+                         .arg(folder, report.Missing.join(QStringLiteral(", "))));
 
     QDir().mkpath(toDir);
     const QString target = QDir(toDir).filePath(QString::fromLatin1(CatalogStoreFile));
     const QString building = target + QStringLiteral(".new");
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(building + suffix);
+    const auto removeBuilding = [&] {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(building + suffix);
+    };
+    removeBuilding();
     {
         TDatabase db(QStringLiteral("OMDB_CatalogImport"));
         try {
@@ -260,7 +312,7 @@ TImportReport ImportCatalog(const QString& fromDir, const QString& toDir, int co
         } catch (...) {
             db.Rollback();
             db.Close();
-            QFile::remove(building);
+            removeBuilding();
             throw;
         }
     }
@@ -270,7 +322,7 @@ TImportReport ImportCatalog(const QString& fromDir, const QString& toDir, int co
     QFile::remove(target + QStringLiteral("-shm"));
     std::filesystem::rename(QFile::encodeName(building).toStdString(), QFile::encodeName(target).toStdString(), ec);
     if (ec) {
-        QFile::remove(building);
+        removeBuilding();
         throw TError(QStringLiteral("Не удалось заменить %1: %2")
                          .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(ec.message().c_str())));
     }

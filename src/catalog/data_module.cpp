@@ -90,7 +90,7 @@ void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progr
 {
     CloseCatalogTables();
     if (CatalogNeedsImport(catalogDir))
-        ImportCatalog(catalogDir, catalogDir, 0, progress);
+        ImportCatalog(catalogDir, catalogDir, 0, progress, TMissingTables::Report);
     DB_Catalog.Open(QDir(catalogDir).filePath(QString::fromLatin1(CatalogStoreFile)), false);
 }
 

@@ -36,7 +36,7 @@ QByteArray DemoCsvRecord(const QStringList& cells)
 TDemoCsvWriter::TDemoCsvWriter(const QString& path, const QStringList& columns)
     : File(path)
 {
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!File.open(QIODevice::WriteOnly))
         throw TError(QStringLiteral("Не удается создать файл [%1]\r\n(%2)").arg(path, File.errorString()));
     Buffer = DemoCsvRecord(columns);
 }
@@ -59,7 +59,7 @@ void TDemoCsvWriter::Flush()
 void TDemoCsvWriter::Close()
 {
     Flush();
-    if (!File.flush())
+    // The commit does not report a buffer that failed to reach the disk: the flush is checked first.
+    if (!File.flush() || !File.commit())
         throw TError(QStringLiteral("Ошибка записи файла [%1]\r\n(%2)").arg(File.fileName(), File.errorString()));
-    File.close();
 }

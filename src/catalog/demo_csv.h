@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QSaveFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,15 +29,16 @@ QByteArray DemoCsvRecord(const QStringList& cells);
 class TDemoCsvWriter
 {
 public:
-    // Creates (truncates) the file and writes the column names. Fails with TError.
+    // Starts the file with the column names. Fails with TError. The file replaces an earlier one
+    // only when Close succeeds: a writer dropped on a failure leaves the earlier file as it was.
     TDemoCsvWriter(const QString& path, const QStringList& columns);
     void Write(const QStringList& cells);
-    // Flushes and closes; fails with TError when the disk refused the data.
+    // Flushes and puts the file in place; fails with TError when the disk refused the data.
     void Close();
     qint64 Rows() const { return Count; }
 
 private:
-    QFile File;
+    QSaveFile File;
     QByteArray Buffer;
     qint64 Count = 0;
     void Flush();

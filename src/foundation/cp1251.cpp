@@ -82,6 +82,23 @@ bool IsCp1251(const QString& text)
     return true;
 }
 
+QString UnstorableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() == 0)
+            return QStringLiteral("NUL (U+0000)");
+        if (c.unicode() < 0x80 || Reverse().Byte[c.unicode()])
+            continue;
+        // A character past the 16-bit range is one character to the reader, not two halves.
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        const QString shown = c.isSurrogate() && !pair ? QStringLiteral("?") : text.mid(i, pair ? 2 : 1);
+        return QStringLiteral("«%1» (U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
+}
+
 namespace {
 
 QChar UpperCp1251Char(QChar c)

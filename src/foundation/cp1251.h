@@ -14,6 +14,10 @@ QByteArray ToCp1251(const QString& text);
 unsigned char ToCp1251Byte(QChar c);
 // True when every character has a byte of its own in the code page.
 bool IsCp1251(const QString& text);
+// The first character that a stored string cannot keep as it is, described for a message as
+// «😀» (U+1F600): one the code page lacks (a surrogate pair is one character) or a zero byte,
+// at which a stored string would end. Empty when every character can be stored.
+QString UnstorableCharacter(const QString& text);
 
 // Upper case by the code page's rules: a letter becomes its capital when the code page holds
 // that capital (Latin, Russian and the other Cyrillic letters of the page, "ё" -> "Ё");

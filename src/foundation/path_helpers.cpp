@@ -65,3 +65,15 @@ bool DeleteFolder(const QString& path, QString* errorText)
     return fail(lastError ? QString::fromLocal8Bit(std::strerror(lastError))
                           : QStringLiteral("Папку не удалось удалить"));
 }
+
+QString InputFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("файл не найден");
+    if (info.isDir())
+        return QStringLiteral("это папка, а не файл");
+    if (!info.isFile())
+        return QStringLiteral("не является обычным файлом");
+    return {};
+}

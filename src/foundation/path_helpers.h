@@ -24,3 +24,7 @@ QString TrimFolder(const QString& text);
 // an unset setting never wipes the working folder. On failure errorText (when given) receives
 // the system's text for the last failure.
 bool DeleteFolder(const QString& path, QString* errorText = nullptr);
+
+// Why a path cannot be read as a file: "файл не найден", "это папка, а не файл", "не является
+// обычным файлом" (a device or a pipe); empty when it is a regular file.
+QString InputFileProblem(const QString& path);

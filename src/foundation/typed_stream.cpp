@@ -1,7 +1,7 @@
 #include "foundation/typed_stream.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,9 @@
 
 #include "foundation/cp1251.h"
 #include "foundation/error.h"
-#include "foundation/messages.h"
+#include "foundation/file_save.h"
 #include "foundation/ole_date.h"
+#include "foundation/path_helpers.h"
 
 namespace {
 
@@ -138,7 +139,14 @@ void TSpecStream::WriteCurrency(TMoney value)
 
 void TSpecStream::WriteString(const QString& value)
 {
+    // A character the code page lacks would be stored as "?", and a zero would end the text when
+    // it is read: the file would no longer hold what was given, so the write fails instead.
+    // The conversion marks such a character with "?" or keeps the zero; only then is it looked for.
     const QByteArray bytes = ToCp1251(value);
+    if (bytes.contains('\0') || bytes.contains('?'))
+        if (const QString bad = UnstorableCharacter(value); !bad.isEmpty())
+            throw TError(QStringLiteral("Текст «%1» нельзя сохранить: символ %2 недопустим в кодировке Windows-1251")
+                             .arg(QString(value.left(40)).remove(QChar(0)), bad));
     const std::int32_t count = qToLittleEndian(static_cast<std::int32_t>(bytes.size()));
     Write(reinterpret_cast<const char*>(&count), sizeof count);
     Write(bytes.constData(), bytes.size());
@@ -281,18 +289,19 @@ QString TSpecStream::ReadString()
     if (count == 0)
         return {};
     if (count < 0)
-        throw TStreamError(QStringLiteral("Неверная длина строки в потоке: %1").arg(count));
-    // A run cut by the end of the stream is reported with both counts, as ever; reading then
-    // stops, because every value after it would be read out of step and the object would load
-    // as damaged data that looks whole. The check also keeps a wild count from allocating.
-    if (count > Remaining()) {
-        const QString text = QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], Считано: [%2 символов]!")
-                                 .arg(count)
-                                 .arg(Remaining());
-        ShowError(text);
-        Seek(Size());
-        throw TStreamError(text);
-    }
+        throw TStreamError(QStringLiteral("Неверная длина строки в потоке: %1 (позиция %2)")
+                               .arg(count)
+                               .arg(Pos - static_cast<qint64>(sizeof count)));
+    // A run cut by the end of the stream is reported with both counts and where the count
+    // stands; reading then stops, because every value after it would be read out of step and the
+    // object would load as damaged data that looks whole. The check also keeps a wild count from
+    // allocating. The text travels in the exception only: whoever owns the load shows it, once.
+    if (count > Remaining())
+        throw TStreamError(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], Считано: [%2 символов]! "
+                                          "(позиция %3)")
+                               .arg(count)
+                               .arg(Remaining())
+                               .arg(Pos - static_cast<qint64>(sizeof count)));
     // Decoded straight from the buffer: order files hold hundreds of thousands of strings.
     const char* run = Buffer.constData() + Pos;
     Pos += count;
@@ -390,18 +399,13 @@ int VersionKey(const QString& version)
 bool IsVersionOlder(const QString& a, const QString& b) { return VersionKey(a) < VersionKey(b); }
 bool IsVersionNotOlder(const QString& a, const QString& b) { return VersionKey(a) >= VersionKey(b); }
 
-void SaveStreamToFile(const TSpecStream& stream, const QString& path)
-{
-    QSaveFile file(path);
-    // The previous file is replaced only once the new one is completely on disk.
-    if (!file.open(QIODevice::WriteOnly))
-        throw TError(QStringLiteral("Не удается создать файл [%1]: %2").arg(path, file.errorString()));
-    if (file.write(stream.Bytes()) != stream.Size() || !file.commit())
-        throw TError(QStringLiteral("Ошибка записи файла [%1]: %2").arg(path, file.errorString()));
-}
+void SaveStreamToFile(const TSpecStream& stream, const QString& path) { SaveFileAtomically(path, stream.Bytes()); }
 
 TSpecStream LoadStreamFromFile(const QString& path)
 {
+    // A folder or a device opens for reading too, and would read as an empty or endless file.
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty())
+        throw TError(QStringLiteral("Не удается открыть файл [%1]: %2").arg(QDir::toNativeSeparators(path), problem));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TError(QStringLiteral("Не удается открыть файл [%1]: %2").arg(path, file.errorString()));

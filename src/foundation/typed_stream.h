@@ -66,7 +66,7 @@ public:
     void WriteDate(double oleDays);
     void WriteDate(const QDateTime& value);
     void WriteCurrency(TMoney value);
-    // Converted to Windows-1251 ("?" for a character the page lacks).
+    // Converted to Windows-1251; a character the page lacks or a zero throws TError naming it.
     void WriteString(const QString& value);
     // A string list is stored as its text, the lines joined by CR LF.
     void WriteStrings(const QStringList& lines);
@@ -81,8 +81,8 @@ public:
     double ReadDateDays();
     QDateTime ReadDate();
     TMoney ReadCurrency();
-    // A byte run cut by the end of the stream is reported in the error box with both counts and
-    // throws TStreamError, as does a negative count. The text ends at its first zero byte.
+    // A byte run cut by the end of the stream throws TStreamError whose text gives both counts and
+    // the position, as does a negative count; nothing is shown here. The text ends at its first zero byte.
     // Short texts read again from a large stream share the string read first.
     QString ReadString();
     QStringList ReadStrings();

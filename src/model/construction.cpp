@@ -3,6 +3,7 @@
 #include "foundation/error.h"
 #include "foundation/typed_stream.h"
 #include "model/fittings_calculator.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -38,8 +39,8 @@ void TokfConstruction::Read(TSpecStream& stream, const QString& version)
     Included = in.Boolean();
     PosNo = in.String();
     Name = in.String();
-    Number = in.Integer();
-    ObjectType = in.Byte();
+    Number = in.Integer("Number", 0, StoredLimits::MaxPieces);
+    ObjectType = in.Byte("ObjectType", 1);
     FurnSys = in.String();
     ProfSys = in.String();
     Color = in.String();
@@ -51,12 +52,12 @@ void TokfConstruction::Read(TSpecStream& stream, const QString& version)
     const bool sharedDorn = IsVersionOlder(version, VersionSashDornType());
     const std::int32_t dornType = sharedDorn ? in.Integer() : 0;
     StulpType = in.Integer();
-    ProfWidth = in.Single();
-    ProfThickness = in.Single();
+    ProfWidth = in.Single("ProfWidth", 0, StoredLimits::MaxProfileMm);
+    ProfThickness = in.Single("ProfThickness", 0, StoredLimits::MaxProfileMm);
     OpenType = in.Integer();
     Price = in.Currency();
     Note = in.Strings();
-    Arrangement = in.Byte();
+    Arrangement = in.Byte("Arrangement", arSingle);
     Flugel1.Read(stream, version);
     Flugel2.Read(stream, version);
     if (sharedDorn) {

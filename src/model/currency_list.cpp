@@ -1,6 +1,7 @@
 #include "model/currency_list.h"
 
 #include "foundation/typed_stream.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 
 namespace {
@@ -17,7 +18,7 @@ void TokfCurrencyItem::Read(TSpecStream& stream, const QString&)
 {
     TStoredReader in(stream);
     ID = in.Integer();
-    Rate = in.Single();
+    Rate = in.Single("Rate", 0, StoredLimits::MaxRate);
 }
 
 void TokfCurrencyList::Write(TSpecStream& stream) const

@@ -5,6 +5,7 @@
 #include "foundation/error.h"
 #include "foundation/typed_stream.h"
 #include "model/construction.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -201,9 +202,23 @@ void TokfFlugel::Read(TSpecStream& stream, const QString& version)
     TStoredReader in(stream);
     ClearOutline();
     MatList.Clear();
+    const qint64 outlineAt = stream.Position();
     const int points = in.Count(PointBytes);
+    // An unused sash has no corners; a used one is a polygon.
+    if (points != 0 && (points < 3 || points > StoredLimits::MaxCorners))
+        throw TStreamError(QStringLiteral("Недопустимое число углов створки: %1 (позиция %2)").arg(points).arg(outlineAt));
     for (int i = 0; i < points; ++i)
         Points.emplace_back(std::make_unique<TokfPoint>(this))->Read(stream, version);
+    if (!Points.empty()) {
+        auto [left, right] = std::minmax_element(Points.begin(), Points.end(), [](const auto& a, const auto& b) { return a->X < b->X; });
+        auto [top, bottom] = std::minmax_element(Points.begin(), Points.end(), [](const auto& a, const auto& b) { return a->Y < b->Y; });
+        const qint64 width = static_cast<qint64>((*right)->X) - (*left)->X;
+        const qint64 height = static_cast<qint64>((*bottom)->Y) - (*top)->Y;
+        if (width > StoredLimits::MaxSashExtent || height > StoredLimits::MaxSashExtent)
+            throw TStreamError(QStringLiteral("Недопустимый размер створки: %1 x %2 мм (позиция %3)")
+                                   .arg(QString::number(width / 10.0, 'g', 10), QString::number(height / 10.0, 'g', 10))
+                                   .arg(outlineAt));
+    }
     const int sides = in.Count(SideBytes);
     // Every side runs between two corners of the sash, so the two lists must match.
     if (sides != points)

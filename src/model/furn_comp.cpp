@@ -7,6 +7,7 @@
 #include "foundation/typed_stream.h"
 #include "model/fittings_calculator.h"
 #include "model/flugel.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 
 namespace {
@@ -257,7 +258,7 @@ void TokfFurnComp::Read(TSpecStream& stream, const QString& version)
     MainComplect = in.String();
     HingeComplect = in.String();
     HandleComplect = in.String();
-    UserHandleHeight = in.Integer();
+    UserHandleHeight = in.Integer("UserHandleHeight", -StoredLimits::MaxSizeMm, StoredLimits::MaxSizeMm);
     UserHeightSet = in.Boolean();
     LockComplect = in.String();
     CylinderComplect = in.String();

@@ -1,6 +1,7 @@
 #include "model/furn_item.h"
 
 #include "foundation/typed_stream.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -58,8 +59,8 @@ void TokfFurnItem::Read(TSpecStream& stream, const TFurnItemLayout& layout)
 {
     TStoredReader in(stream);
     ID = in.String();
-    Length = in.Single();
-    Count = in.Integer();
+    Length = in.Single("Length", -StoredLimits::MaxItemLengthMm, StoredLimits::MaxItemLengthMm);
+    Count = in.Integer("Count", -StoredLimits::MaxItemCount, StoredLimits::MaxItemCount);
     if (layout.HasHistory)
         History = in.String();
     if (layout.HasComment)

@@ -9,6 +9,7 @@
 #include "foundation/typed_stream.h"
 #include "model/fittings_calculator.h"
 #include "model/pricing.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -31,7 +32,7 @@ void TokfMatListItem::Read(TSpecStream& stream, const QString&)
 {
     TStoredReader in(stream);
     ID = in.String();
-    Quantity = in.Single();
+    Quantity = in.Single("Quantity", -StoredLimits::MaxQuantity, StoredLimits::MaxQuantity);
     ListPrice = in.Currency();
     Reserved1 = in.Single();
     Reserved2 = in.Currency();

@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/typed_stream.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -169,16 +170,16 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted)
 {
     converted = false;
     TStoredReader in(stream);
-    const QString signature = in.String();
-    // Anything else (a selection, a foreign file) would be read out of step into garbage.
-    if (signature != OrderSignature())
+    // Anything else (a selection, a JSON text, a foreign file) would be read out of step into
+    // garbage; its first bytes are no count of this text.
+    if (!in.NextStringIs(OrderSignature()))
         throw TStreamError(QStringLiteral("Файл не является файлом заказа"));
-    Signature = signature;
+    Signature = in.String();
     Version = in.String();
     Reserved1 = in.Integer();
     Reserved2 = in.Integer();
-    CreateTime = in.DateDays();
-    CreateTime2 = in.DateDays();
+    CreateTime = in.DateDays("CreateTime");
+    CreateTime2 = in.DateDays("CreateTime2");
     Reserved3 = in.Integer();
 
     const QString current = OrderFormatVersion();
@@ -199,7 +200,7 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted)
 
     for (QString* text : {&No, &AltNo, &Customer, &Object, &Address, &Phone, &Remark})
         *text = in.String();
-    Date = in.DateDays();
+    Date = in.DateDays("Date");
     DateChecked = in.Boolean();
     for (QString* text : {&ProfSys, &InnerProfColor, &OuterProfColor, &FurnSys, &FurnColor, &Handle})
         *text = in.String();
@@ -213,7 +214,7 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted)
         ObsoleteCode2 = in.String();
     }
     PriceGroupNo = in.Integer();
-    NDSTax = in.Single();
+    NDSTax = in.Single("NDSTax", 0, StoredLimits::MaxVatPercent);
     TotalNDS = in.Boolean();
     ShowIncludingNDS = in.Boolean();
     Currencies.Read(stream, Version);
@@ -234,8 +235,15 @@ bool TokfOrder::SaveToFile(const QString& fileName)
     const QString previous = Version;
     try {
         Version = OrderFormatVersion();
+        // An order whose total overflows would be saved only to fail whenever it is shown.
+        TotalWithNDS();
         TSpecStream stream;
         Write(stream);
+        // What the reader would refuse is not written: the order would be lost at its next opening.
+        TSpecStream check(stream.Bytes());
+        TokfOrder reread;
+        bool converted = false;
+        reread.Read(check, converted);
         SaveStreamToFile(stream, fileName);
         return true;
     } catch (const std::exception& e) {

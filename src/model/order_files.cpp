@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "config/start_config.h"
 #include "foundation/cp1251.h"
@@ -32,6 +33,14 @@ QString OrderFilePath(const QString& reference, const QString& ordersFolder)
     if (reference.startsWith(QLatin1Char('%')))
         return UpperCp1251(TrimFolder(ordersFolder) + QLatin1Char('\\') + reference.mid(1));
     return UpperCp1251(reference);
+}
+
+bool ReferenceLeavesOrdersFolder(const QString& reference)
+{
+    if (!reference.startsWith(QLatin1Char('%')))
+        return false;
+    const QStringList parts = reference.mid(1).split(QRegularExpression(QStringLiteral("[\\\\/]")));
+    return parts.contains(QStringLiteral(".."));
 }
 
 QString LocateStoredFile(const QString& path)

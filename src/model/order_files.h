@@ -13,6 +13,9 @@ void SetOrdersFolder(const QString& folder);
 QString OrderFileReference(const QString& path, const QString& ordersFolder = OrdersFolder());
 // The full path of a reference, upper-cased: a leading "%" becomes the orders folder and "\".
 QString OrderFilePath(const QString& reference, const QString& ordersFolder = OrdersFolder());
+// True for a reference "%..." that climbs out of the orders folder through a ".." part: it names a
+// file outside while it claims one inside.
+bool ReferenceLeavesOrdersFolder(const QString& reference);
 
 // The file a stored path names on this machine. References are kept upper-cased with "\" as
 // separator; on a file system that tells letter case apart each part of the path is matched

@@ -1,17 +1,22 @@
 #include "model/order_json.h"
 
 #include <QDate>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
+#include "foundation/cp1251.h"
 #include "foundation/error.h"
 #include "foundation/ole_date.h"
 #include "model/order.h"
+#include "model/order_files.h"
 #include "model/selection.h"
+#include "model/stored_limits.h"
 
 namespace {
 
@@ -106,6 +111,82 @@ QString KindText(TKind kind)
     return {};
 }
 
+// The files keep text in Windows-1251: what the page cannot hold is refused here rather than
+// changed into "?" or cut at a zero when the file is written.
+void CheckStorable(const QString& text, const TPlace& place)
+{
+    if (const QString bad = UnstorableCharacter(text); !bad.isEmpty())
+        place.Fail(QStringLiteral("символ %1 нельзя сохранить в файле (кодировка Windows-1251)").arg(bad));
+}
+
+void CheckRange(const QJsonObject& o, const char* key, double min, double max, const TPlace& place, const QString& what)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isUndefined() && (v.toDouble() < min || v.toDouble() > max))
+        place.Child(QLatin1String(key)).Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
+                                                  .arg(what)
+                                                  .arg(min)
+                                                  .arg(max)
+                                                  .arg(v.toDouble()));
+}
+
+// A code the catalogue lacks would not fail: another system gives another fittings list, another
+// currency fails only when the document is priced.
+void CheckCode(const TKnownCode& known, TCatalogCode kind, const QJsonObject& o, const char* key, const TPlace& place)
+{
+    const QString code = o.value(QLatin1String(key)).toString();
+    if (!known || code.isEmpty() || known(kind, code))
+        return;
+    const QString what = kind == TCatalogCode::FurnSys   ? QStringLiteral("система фурнитуры «%1» не найдена")
+                         : kind == TCatalogCode::ProfSys ? QStringLiteral("система ответных планок «%1» не найдена")
+                                                         : QStringLiteral("цвет «%1» не найден");
+    place.Child(QLatin1String(key)).Fail(what.arg(code) + QStringLiteral(" в каталоге"));
+}
+
+void CheckCurrency(const TKnownCode& known, const QJsonObject& o, const TPlace& place)
+{
+    const QJsonValue v = o.value(QLatin1String("Currency"));
+    if (known && !v.isUndefined() && !known(TCatalogCode::Currency, QString::number(v.toInt())))
+        place.Child(QStringLiteral("Currency")).Fail(QStringLiteral("валюта с кодом %1 не найдена в каталоге").arg(v.toInt()));
+}
+
+// The key that an object of the document holds twice, or an empty text. The JSON reader keeps the
+// last of them without a word, and which one was meant cannot be known.
+QString DuplicateKey(const QByteArray& json)
+{
+    struct TFrame
+    {
+        bool Object = false;
+        bool ExpectKey = false;
+        QSet<QString> Keys;
+    };
+    std::vector<TFrame> frames;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (c == '{' || c == '[') {
+            frames.push_back({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !frames.empty()) {
+            frames.pop_back();
+        } else if (c == ',' && !frames.empty() && frames.back().Object) {
+            frames.back().ExpectKey = true;
+        } else if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < json.size() && json.at(i) != '"'; ++i)
+                if (json.at(i) == '\\')
+                    ++i;
+            if (frames.empty() || !frames.back().Object || !frames.back().ExpectKey)
+                continue;
+            // The key as the reader decodes it, escapes and all.
+            const QString key = QJsonDocument::fromJson("[" + json.mid(start, i - start + 1) + "]").array().at(0).toString();
+            if (frames.back().Keys.contains(key))
+                return key;
+            frames.back().Keys.insert(key);
+            frames.back().ExpectKey = false;
+        }
+    }
+    return {};
+}
+
 bool IsInt(const QJsonValue& v)
 {
     if (!v.isDouble())
@@ -119,7 +200,11 @@ void CheckValue(const QJsonValue& v, TKind kind, const TPlace& place)
 {
     bool ok = true;
     switch (kind) {
-    case TKind::String: ok = v.isString(); break;
+    case TKind::String:
+        ok = v.isString();
+        if (ok)
+            CheckStorable(v.toString(), place);
+        break;
     case TKind::Int: ok = IsInt(v); break;
     case TKind::Number: ok = v.isDouble() && std::isfinite(v.toDouble()); break;
     case TKind::Bool: ok = v.isBool(); break;
@@ -130,9 +215,11 @@ void CheckValue(const QJsonValue& v, TKind kind, const TPlace& place)
         ok = v.isArray();
         if (ok) {
             const QJsonArray lines = v.toArray();
-            for (int i = 0; i < lines.size(); ++i)
+            for (int i = 0; i < lines.size(); ++i) {
                 if (!lines.at(i).isString())
                     place.Item(i).Fail(KindText(TKind::String));
+                CheckStorable(lines.at(i).toString(), place.Item(i));
+            }
         }
         break;
     }
@@ -165,6 +252,8 @@ QJsonObject ParseObject(const QByteArray& json, const QString& document)
                          .arg(error.errorString()));
     if (!doc.isObject())
         throw TError(QStringLiteral("Ошибка в данных %1: ожидается объект JSON").arg(document));
+    if (const QString key = DuplicateKey(json); !key.isEmpty())
+        throw TError(QStringLiteral("Ошибка в данных %1: ключ «%2» указан в одном объекте дважды").arg(document, key));
     return doc.object();
 }
 
@@ -228,6 +317,7 @@ TComplectChoice ReadSash(const QJsonObject& o, int orderDorn, const TPlace& plac
     c.CloserComplect = Str(o, "CloserComplect");
     c.LatchComplect = Str(o, "LatchComplect");
     c.UserHeightSet = Bool(o, "UserHeightSet", false);
+    CheckRange(o, "UserHandleHeight", 0, StoredLimits::MaxSizeMm, place, QStringLiteral("высота ручки"));
     c.UserHandleHeight = Int(o, "UserHandleHeight", 0);
     c.DornType = Int(o, "DornType", orderDorn);
     c.Properties = Lines(o, "Properties");
@@ -240,7 +330,7 @@ TComplectChoice ReadSash(const QJsonObject& o, int orderDorn, const TPlace& plac
 }
 
 TPositionInput ReadPosition(const QJsonObject& o, int index, int positionCount, const TNewOrderDefaults& d,
-                            const QJsonObject& header)
+                            const QJsonObject& header, const TKnownCode& known)
 {
     const QJsonValue posNo = o.value(QLatin1String("PosNo"));
     TPlace place{QStringLiteral("Positions[%1]").arg(index), QString(), QStringLiteral("заказа")};
@@ -290,6 +380,11 @@ TPositionInput ReadPosition(const QJsonObject& o, int index, int positionCount, 
         const TPlace fp = place.Child(QStringLiteral("Fittings"));
         const QJsonObject fo = fittings.toObject();
         CheckObject(fo, FittingsKeys, fp);
+        CheckRange(fo, "ProfWidth", 0, StoredLimits::MaxProfileMm, fp, QStringLiteral("ширина профиля"));
+        CheckRange(fo, "ProfThickness", 0, StoredLimits::MaxProfileMm, fp, QStringLiteral("толщина профиля"));
+        CheckCode(known, TCatalogCode::FurnSys, fo, "FurnSys", fp);
+        CheckCode(known, TCatalogCode::ProfSys, fo, "ProfSys", fp);
+        CheckCode(known, TCatalogCode::Color, fo, "Color", fp);
         p.HasFittings = true;
         f.FurnSys = Str(fo, "FurnSys", f.FurnSys);
         f.ProfSys = Str(fo, "ProfSys", f.ProfSys);
@@ -396,17 +491,32 @@ double MoneyNumber(TMoney value)
     return value.ToString(4).toDouble();
 }
 
-TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defaults)
+TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defaults, const TKnownCode& known)
 {
     TOrderInput input;
     input.Header = ParseObject(json, QStringLiteral("заказа"));
-    CheckObject(input.Header, OrderKeys, {QString(), QString(), QStringLiteral("заказа")});
+    const TPlace root{QString(), QString(), QStringLiteral("заказа")};
+    CheckObject(input.Header, OrderKeys, root);
+    CheckRange(input.Header, "NDSTax", 0, StoredLimits::MaxVatPercent, root, QStringLiteral("ставка НДС"));
+    CheckCode(known, TCatalogCode::FurnSys, input.Header, "FurnSys", root);
+    CheckCode(known, TCatalogCode::ProfSys, input.Header, "ProfSys", root);
+    CheckCode(known, TCatalogCode::Color, input.Header, "FurnColor", root);
+    CheckCurrency(known, input.Header, root);
     const QJsonArray positions = input.Header.value(QLatin1String("Positions")).toArray();
+    // Positions are found by their numbers, ignoring letter case: two equal numbers would make
+    // the second one unreachable.
+    QHash<QString, int> numbers;
     for (int i = 0; i < positions.size(); ++i) {
+        const TPlace place{QStringLiteral("Positions[%1]").arg(i), QStringLiteral(" (позиция %1)").arg(i + 1), QStringLiteral("заказа")};
         if (!positions.at(i).isObject())
-            TPlace{QStringLiteral("Positions[%1]").arg(i), QStringLiteral(" (позиция %1)").arg(i + 1), QStringLiteral("заказа")}
-                .Fail(KindText(TKind::Object));
-        input.Positions.push_back(ReadPosition(positions.at(i).toObject(), i, i, defaults, input.Header));
+            place.Fail(KindText(TKind::Object));
+        input.Positions.push_back(ReadPosition(positions.at(i).toObject(), i, i, defaults, input.Header, known));
+        const QString number = UpperCp1251(input.Positions.back().PosNo);
+        if (const auto first = numbers.constFind(number); first != numbers.cend())
+            place.Child(QStringLiteral("PosNo")).Fail(QStringLiteral("номер «%1» уже есть у позиции %2")
+                                                          .arg(input.Positions.back().PosNo)
+                                                          .arg(first.value() + 1));
+        numbers.insert(number, i);
     }
     return input;
 }
@@ -545,7 +655,7 @@ QJsonObject OrderToJson(const TokfOrder& order)
     return o;
 }
 
-TSelectionInput ReadSelectionInput(const QByteArray& json)
+TSelectionInput ReadSelectionInput(const QByteArray& json, const TKnownCode& known)
 {
     TSelectionInput input;
     input.Header = ParseObject(json, QStringLiteral("выборки"));
@@ -555,6 +665,12 @@ TSelectionInput ReadSelectionInput(const QByteArray& json)
     input.HasEntries = input.Header.contains(QLatin1String("Entries"));
     if (hasOrders == input.HasEntries)
         root.Child(QStringLiteral("Orders")).Fail(QStringLiteral("нужен ровно один из ключей Orders и Entries"));
+    CheckRange(input.Header, "NDSTax", 0, StoredLimits::MaxVatPercent, root, QStringLiteral("ставка НДС"));
+    CheckCurrency(known, input.Header, root);
+    const QStringList orders = Lines(input.Header, "Orders");
+    for (int i = 0; i < orders.size(); ++i)
+        if (ReferenceLeavesOrdersFolder(orders.at(i)))
+            root.Child(QStringLiteral("Orders")).Item(i).Fail(QStringLiteral("ссылка «%1» ведёт за пределы папки заказов").arg(orders.at(i)));
     const int roundMode = Int(input.Header, "RoundMode", 0);
     if (roundMode < 0 || roundMode > 1)
         root.Child(QStringLiteral("RoundMode")).Fail(QStringLiteral("режим округления должен быть 0 или 1"));
@@ -568,6 +684,8 @@ TSelectionInput ReadSelectionInput(const QByteArray& json)
         CheckObject(e, EntryKeys, place);
         if (Str(e, "OrderFile").isEmpty())
             place.Child(QStringLiteral("OrderFile")).Fail(QStringLiteral("не указан файл заказа"));
+        if (ReferenceLeavesOrdersFolder(Str(e, "OrderFile")))
+            place.Child(QStringLiteral("OrderFile")).Fail(QStringLiteral("ссылка «%1» ведёт за пределы папки заказов").arg(Str(e, "OrderFile")));
         if (!e.contains(QLatin1String("PosNo")))
             place.Child(QStringLiteral("PosNo")).Fail(QStringLiteral("не указан номер позиции"));
         input.Entries.push_back({Str(e, "OrderFile"), Str(e, "PosNo"), Bool(e, "Included", true)});

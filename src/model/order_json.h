@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "model/construction.h"
@@ -61,9 +62,16 @@ struct TOrderInput
     std::vector<TPositionInput> Positions;
 };
 
-// Parses and validates a document; raises TError on bad JSON, unknown keys, wrong types, a figure
-// outside 0..7, a wrong number of sashes or a malformed property line.
-TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defaults);
+// The catalogue codes a document names, for the check that the catalogue knows them.
+enum class TCatalogCode { FurnSys, ProfSys, Color, Currency };
+// True when the catalogue holds the code (never asked about an empty one).
+using TKnownCode = std::function<bool(TCatalogCode kind, const QString& code)>;
+
+// Parses and validates a document; raises TError on bad JSON, a key given twice, unknown keys,
+// wrong types, text the files cannot hold, a number out of range, a figure outside 0..7, a wrong
+// number of sashes, a malformed property line, two positions with one number, or (when `known`
+// is given) a system, colour or currency the catalogue lacks.
+TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defaults, const TKnownCode& known = {});
 
 // The header fields of the document, the defaults for those it leaves out.
 void ApplyOrderHeader(TokfOrder& order, const TOrderInput& input, const TNewOrderDefaults& defaults);
@@ -95,7 +103,7 @@ struct TSelectionInput
     bool HasEntries = false;
 };
 
-TSelectionInput ReadSelectionInput(const QByteArray& json);
+TSelectionInput ReadSelectionInput(const QByteArray& json, const TKnownCode& known = {});
 // Header values; the currency and VAT rate given, or the defaults.
 void ApplySelectionHeader(TokfOrderSelection& selection, const TSelectionInput& input, int defaultCurrency,
                           float defaultNDSTax);

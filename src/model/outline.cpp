@@ -1,6 +1,7 @@
 #include "model/outline.h"
 
 #include "foundation/typed_stream.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 
 void TokfPoint::Write(TSpecStream& stream) const
@@ -12,8 +13,8 @@ void TokfPoint::Write(TSpecStream& stream) const
 void TokfPoint::Read(TSpecStream& stream, const QString&)
 {
     TStoredReader in(stream);
-    X = in.Integer();
-    Y = in.Integer();
+    X = in.Integer("X", -StoredLimits::MaxCoordinate, StoredLimits::MaxCoordinate);
+    Y = in.Integer("Y", -StoredLimits::MaxCoordinate, StoredLimits::MaxCoordinate);
 }
 
 double TokfLine::Length() const
@@ -106,16 +107,19 @@ void TokfLine::Write(TSpecStream& stream) const
 void TokfLine::Read(TSpecStream& stream, const QString&)
 {
     TStoredReader in(stream);
-    Radius1 = in.Single();
-    Radius2 = in.Single();
-    Centre.X = in.Single();
-    Centre.Y = in.Single();
+    // A centre lies anywhere the radius allows; a handle mark near its side.
+    constexpr double FarCentre = StoredLimits::MaxRadius + StoredLimits::MaxCoordinate;
+    constexpr int FarMark = 2 * StoredLimits::MaxCoordinate;
+    Radius1 = in.Single("Radius1", 0, StoredLimits::MaxRadius);
+    Radius2 = in.Single("Radius2", 0, StoredLimits::MaxRadius);
+    Centre.X = in.Single("Centre.X", -FarCentre, FarCentre);
+    Centre.Y = in.Single("Centre.Y", -FarCentre, FarCentre);
     OpenSide = in.Boolean();
-    RotSide = in.Integer();
+    RotSide = in.Integer("RotSide", -1, StoredLimits::MaxCorners - 1);
     HandleSide = in.Boolean();
     Banded = in.Boolean();
     Drived = in.Boolean();
-    HandleHeight = in.Integer();
-    HandleMark.X = in.Integer();
-    HandleMark.Y = in.Integer();
+    HandleHeight = in.Integer("HandleHeight", -StoredLimits::MaxSizeMm, StoredLimits::MaxSizeMm);
+    HandleMark.X = in.Integer("HandleMark.X", -FarMark, FarMark);
+    HandleMark.Y = in.Integer("HandleMark.Y", -FarMark, FarMark);
 }

@@ -10,6 +10,7 @@
 #include "foundation/typed_stream.h"
 #include "model/order.h"
 #include "model/order_files.h"
+#include "model/stored_limits.h"
 #include "model/stored_reader.h"
 #include "model/versions.h"
 
@@ -78,11 +79,14 @@ void TokfOrderSelectionItem::Read(TSpecStream& stream, const QString&)
     Included = in.Boolean();
     OrderNo = in.String();
     PosNo = in.String();
-    Width = in.Single();
-    Height = in.Single();
-    Number = in.Integer();
+    Width = in.Single("Width", 0, 2.0 * StoredLimits::MaxSizeMm);
+    Height = in.Single("Height", 0, 2.0 * StoredLimits::MaxSizeMm);
+    Number = in.Integer("Number", 0, StoredLimits::MaxPieces);
     PosName = in.String();
+    const qint64 at = stream.Position();
     OrderFile = in.String();
+    if (ReferenceLeavesOrdersFolder(OrderFile))
+        throw TStreamError(QStringLiteral("Ссылка на файл заказа «%1» ведёт за пределы папки заказов (позиция %2)").arg(OrderFile).arg(at));
 }
 
 TokfOrderSelection::TokfOrderSelection() : Signature(SelectionSignature()), Version(SelectionFormatVersion())
@@ -267,10 +271,9 @@ bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
 {
     converted = false;
     TStoredReader in(stream);
-    const QString signature = in.String();
-    if (signature != SelectionSignature())
+    if (!in.NextStringIs(SelectionSignature()))
         throw TStreamError(QStringLiteral("Файл не является файлом выборки"));
-    Signature = signature;
+    Signature = in.String();
     Version = in.String();
     const QString current = SelectionFormatVersion();
     if (Version != current) {
@@ -289,17 +292,17 @@ bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
     }
     Reserved1 = in.Integer();
     Reserved2 = in.Integer();
-    CreateTime = in.DateDays();
-    CreateTime2 = in.DateDays();
+    CreateTime = in.DateDays("CreateTime");
+    CreateTime2 = in.DateDays("CreateTime2");
     Reserved3 = in.Integer();
     No = in.String();
-    Date = in.DateDays();
+    Date = in.DateDays("Date");
     Name = in.String();
     Currencies.Read(stream, Version);
     Currency = in.Integer();
     PriceGroupNo = in.Integer();
-    NDSTax = in.Single();
-    RoundMode = in.Byte();
+    NDSTax = in.Single("NDSTax", 0, StoredLimits::MaxVatPercent);
+    RoundMode = in.Byte("RoundMode", 1);
     Note = in.Strings();
     Entries.clear();
     const int count = in.Count(MinEntryBytes);
@@ -317,6 +320,11 @@ bool TokfOrderSelection::SaveToFile(const QString& fileName)
         Version = SelectionFormatVersion();
         TSpecStream stream;
         Write(stream);
+        // What the reader would refuse is not written: the selection would be lost at its next opening.
+        TSpecStream check(stream.Bytes());
+        TokfOrderSelection reread;
+        bool converted = false;
+        reread.Read(check, converted);
         SaveStreamToFile(stream, fileName);
         return true;
     } catch (const std::exception& e) {

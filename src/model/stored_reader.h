@@ -60,6 +60,19 @@ public:
     // A list count: not negative, and at most one entry per minEntryBytes of the remaining stream.
     int Count(int minEntryBytes);
 
+    // Values the model allows only within bounds (stored_limits.h): outside them the stream is
+    // damaged, and the failure names the value and the byte at which it stands. Reals must be
+    // finite.
+    std::int32_t Integer(const char* name, std::int32_t min, std::int32_t max);
+    std::uint8_t Byte(const char* name, std::uint8_t max);
+    double Double(const char* name, double min, double max);
+    float Single(const char* name, double min, double max) { return static_cast<float>(Double(name, min, max)); }
+    double DateDays(const char* name);
+
+    // True when the stream goes on with this text as a stored string (its count and its bytes);
+    // the position stays. A file is told by its first string before anything is read out of step.
+    bool NextStringIs(const QString& text) const;
+
     TSpecStream& Raw() { return Stream; }
 
 private:
@@ -71,5 +84,6 @@ private:
             Truncated();
     }
     [[noreturn]] void Truncated() const;
+    [[noreturn]] void OutOfRange(const char* name, const QString& value, qint64 at) const;
     TSpecStream& Stream;
 };

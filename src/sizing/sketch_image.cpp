@@ -1,10 +1,12 @@
 #include "sizing/sketch_image.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 #include "model/construction.h"
 #include "sizing/sketch.h"
 
@@ -31,7 +33,9 @@ QImage RenderSketch(const TokfConstruction& construction, QSize size, const TSiz
 void WriteSketchPdf(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options)
 {
-    QPdfWriter writer(fileName);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     // 96 dpi keeps a canvas unit as large as a screen pixel, so pens and fonts look as on screen.
     writer.setResolution(96);
     writer.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96, size.height() * 72.0 / 96), QPageSize::Point));
@@ -43,4 +47,15 @@ void WriteSketchPdf(const TokfConstruction& construction, const QString& fileNam
         throw TError(QStringLiteral("Не удалось создать файл %1").arg(fileName));
     Paint(painter, construction, QRect(QPoint(0, 0), size), options);
     painter.end();
+    SaveFileAtomically(fileName, pdf.data());
+}
+
+void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
+                    const TSizeOptions& options)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!RenderSketch(construction, size, options).save(&png, "PNG"))
+        throw TError(QStringLiteral("Не удалось создать файл %1").arg(fileName));
+    SaveFileAtomically(fileName, png.data());
 }

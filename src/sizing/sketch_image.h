@@ -15,6 +15,9 @@ TSizeOptions DefaultSketchOptions();
 // The sketch of a position, black on white, on an image of the given pixel size.
 QImage RenderSketch(const TokfConstruction& construction, QSize size, const TSizeOptions& options);
 // The sketch on one PDF page of the given size in pixels at 96 dpi, centred on the page.
-// Throws TError when the file cannot be written.
+// Both files are written whole or not at all (a full disk leaves an earlier file as it was);
+// they throw TError saying what failed.
 void WriteSketchPdf(const TokfConstruction& construction, const QString& fileName, QSize size,
+                    const TSizeOptions& options);
+void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options);

@@ -108,7 +108,7 @@ TPresentationRotoDlg::TPresentationRotoDlg(QWidget* parent)
     contacts->setWordWrap(true);
     contacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

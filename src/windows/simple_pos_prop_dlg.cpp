@@ -19,6 +19,7 @@
 #include "foundation/messages.h"
 #include "foundation/typed_stream.h"
 #include "foundation/ui/num_edit.h"
+#include "foundation/ui/storable_text.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/position_proposal.h"
@@ -78,6 +79,8 @@ TSimplePosPropDlg::TSimplePosPropDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("Новая позиция"));
     PosNoEdit->setObjectName(QStringLiteral("PosNoEdit"));
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    RefuseUnstorableText(PosNoEdit);
+    RefuseUnstorableText(NameEdit);
     ObjTypeCombo->setObjectName(QStringLiteral("ObjTypeCombo"));
     FigScroll->setObjectName(QStringLiteral("FigScroll"));
     FigImage->setObjectName(QStringLiteral("FigImage"));

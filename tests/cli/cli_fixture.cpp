@@ -52,7 +52,7 @@ QJsonObject CliTest::ParseJson(const QString& text)
     return doc.object();
 }
 
-TCliRun CliTest::Run(const QStringList& args)
+TCliRun CliTest::Run(const QStringList& args, const QString& standardOutput)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,6 +60,8 @@ TCliRun CliTest::Run(const QStringList& args)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(Dir->path());
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput);
     process.start(QStringLiteral(DIRAVIR_CLI_PATH), args);
     TCliRun run;
     if (!process.waitForFinished(180000)) {

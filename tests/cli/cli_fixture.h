@@ -22,7 +22,8 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-    static TCliRun Run(const QStringList& args);
+    // With `standardOutput`, the program's standard output goes to that file (such as /dev/full).
+    static TCliRun Run(const QStringList& args, const QString& standardOutput = {});
     // A file in the suite's work folder.
     static QString Work(const QString& name);
     static QString WriteFile(const QString& name, const QByteArray& bytes);

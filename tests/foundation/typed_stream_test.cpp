@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
@@ -83,16 +84,18 @@ TEST(SpecStream, DamagedInputFailsCleanly)
 {
     auto& boxes = TScriptedMessages::Current();
     boxes.Clear();
-    TSpecStream cut(Hex("0a000000616263"));
-    EXPECT_THROW(cut.ReadString(), TStreamError);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text,
-              QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [10 символов], Считано: [3 символов]!"));
-    boxes.Clear();
+    // The failure is the exception's alone: the load that owns the stream shows it, once.
+    TSpecStream cut(Hex("030000006162630a000000616263"));
+    cut.ReadString();
+    try {
+        cut.ReadString();
+        ADD_FAILURE() << "a cut string read";
+    } catch (const TStreamError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [10 символов], Считано: [3 символов]! (позиция 7)"));
+    }
     TSpecStream huge(Hex("ffffff7f00")); // never allocates the 2 GB it claims
     EXPECT_THROW(huge.ReadString(), TStreamError);
-    EXPECT_EQ(boxes.Shown().size(), 1u);
-    boxes.Clear();
 
     TSpecStream negative(Hex("ffffffff"));
     EXPECT_THROW(negative.ReadString(), TStreamError);
@@ -142,8 +145,17 @@ TEST(SpecStream, TextsOfALargeStreamReadBackAsWritten)
         }
     }
     TSpecStream s;
-    for (const QString& text : texts)
-        s.WriteString(text);
+    for (const QString& text : texts) {
+        if (!text.contains(QChar(0))) {
+            s.WriteString(text);
+            continue;
+        }
+        // Written by another program: ours refuses a zero inside a text.
+        const QByteArray bytes = text.toLatin1();
+        const std::int32_t count = qToLittleEndian(static_cast<std::int32_t>(bytes.size()));
+        s.Write(reinterpret_cast<const char*>(&count), sizeof count);
+        s.Write(bytes.constData(), bytes.size());
+    }
     ASSERT_GT(s.Size(), 64 * 1024);
     s.Seek(0);
     for (const QString& text : texts)
@@ -186,6 +198,37 @@ private:
 #endif
 
 } // namespace
+
+// A text the file cannot hold as it is fails the write, naming the character, instead of being
+// stored as "?" or read back cut at a zero.
+TEST(SpecStream, TextTheCodePageLacksIsRefused)
+{
+    struct TCase
+    {
+        QString Text;
+        const char* Named;
+    } cases[] = {
+        {QStringLiteral("Zoë"), "«ë» (U+00EB)"},
+        {QStringLiteral("ab") + QString::fromUtf8("\xF0\x9F\x98\x80"), "«😀» (U+1F600)"},
+        {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "«?» (U+D800)"},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "NUL (U+0000)"},
+        {QStringLiteral("中文"), "«中» (U+4E2D)"},
+    };
+    for (const TCase& c : cases) {
+        TSpecStream s;
+        try {
+            s.WriteString(c.Text);
+            ADD_FAILURE() << c.Named << " written";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Named))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(s.Size(), 0);
+    }
+    TSpecStream s;
+    s.WriteString(QStringLiteral("Ёлка? № ‰ €") + QChar(0x98));
+    s.Seek(0);
+    EXPECT_EQ(s.ReadString(), QStringLiteral("Ёлка? № ‰ €") + QChar(0x98));
+}
 
 TEST(SpecStream, WholeFileSaveKeepsThePreviousFileOnFailure)
 {

@@ -80,7 +80,7 @@ TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
         TokfOrder order;
         EXPECT_FALSE(order.LoadFromFile(path)) << "cut at " << cut;
         const QStringList texts = TScriptedMessages::Current().Texts();
-        ASSERT_FALSE(texts.isEmpty()) << "cut at " << cut;
+        ASSERT_EQ(texts.size(), 1) << "cut at " << cut; // shown once, by the loader
         EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << cut;
     }
     // A wild position count, a foreign tag and a selection file.

@@ -14,6 +14,7 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/path_helpers.h"
 #include "foundation/typed_stream.h"
 #include "model/order.h"
 #include "model/pricing.h"
@@ -22,6 +23,10 @@
 
 bool ReadInputFile(const QString& path, QByteArray& bytes)
 {
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty()) {
+        ShowError(QStringLiteral("Невозможно открыть файл %1!\r\n(%2)").arg(path, problem));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowError(QStringLiteral("Невозможно открыть файл %1!\r\n(%2)").arg(path, file.errorString()));
@@ -57,6 +62,20 @@ TNewOrderDefaults NewOrderDefaults()
     return d;
 }
 
+TKnownCode CatalogCodes()
+{
+    return [](TCatalogCode kind, const QString& code) {
+        TDM& dm = *TDM::Current();
+        switch (kind) {
+        case TCatalogCode::FurnSys: return dm.T_SysList.Locate(QStringLiteral("ID"), code);
+        case TCatalogCode::ProfSys: return dm.T_SysProf.Locate(QStringLiteral("SchlSysID"), code);
+        case TCatalogCode::Color: return dm.T_Color.Locate(QStringLiteral("Color"), code);
+        case TCatalogCode::Currency: return dm.T_Currency.Locate(QStringLiteral("ID"), code.toInt());
+        }
+        return false;
+    };
+}
+
 void MakePricingContext(const TokfOrder& order)
 {
     SetPricingContext({order.Currency, order.NDSTax, &order.Currencies});
@@ -69,8 +88,8 @@ void MakePricingContext(const TokfOrderSelection& selection)
 
 bool LoadOrder(const QString& path, TokfOrder& order)
 {
-    if (!QFileInfo(path).isFile()) {
-        ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(Файл %1 не найден)").arg(path));
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty()) {
+        ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(%1: %2)").arg(path, problem));
         return false;
     }
     bool converted = false;
@@ -82,8 +101,8 @@ bool LoadOrder(const QString& path, TokfOrder& order)
 
 bool LoadSelection(const QString& path, TokfOrderSelection& selection)
 {
-    if (!QFileInfo(path).isFile()) {
-        ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(Файл %1 не найден)").arg(path));
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty()) {
+        ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(%1: %2)").arg(path, problem));
         return false;
     }
     bool converted = false;

@@ -17,6 +17,9 @@ bool ReadInputFile(const QString& path, QByteArray& bytes);
 // profile and fittings systems.
 TNewOrderDefaults NewOrderDefaults();
 
+// Whether the open catalogue holds a system, colour or currency code that a document names.
+TKnownCode CatalogCodes();
+
 // The document's currency, VAT rate and snapshot become the pricing context, as when its window
 // is activated.
 void MakePricingContext(const TokfOrder& order);

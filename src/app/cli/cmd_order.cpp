@@ -1,6 +1,9 @@
+#include <QFileInfo>
+
 #include "app/cli/cli_documents.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
+#include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/typed_stream.h"
@@ -23,13 +26,17 @@ int Build(const QStringList& args)
     const TNewOrderDefaults defaults = NewOrderDefaults();
     TOrderInput input;
     try {
-        input = ReadOrderInput(json, defaults);
+        input = ReadOrderInput(json, defaults, CatalogCodes());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return 1;
     }
     TokfOrder order;
-    if (!BuildOrder(input, defaults, order) || !order.SaveToFile(options.Positional.at(1)))
+    if (!BuildOrder(input, defaults, order))
+        return 1;
+    TDocumentLock lock(options.Positional.at(1));
+    lock.Acquire();
+    if (!order.SaveToFile(options.Positional.at(1)))
         return 1;
     PrintOut(QStringLiteral("%1: позиций %2, итого %3\n")
                  .arg(options.Positional.at(1))
@@ -70,6 +77,11 @@ int Recalc(const QStringList& args)
         return 1;
     TokfOrder order;
     const QString path = options.Positional.at(0);
+    // Held from the reading to the saving: another writer's change in between would be lost.
+    // A path that is no file is left to the loader to name.
+    TDocumentLock lock(path);
+    if (QFileInfo(path).isFile())
+        lock.Acquire();
     if (!LoadOrder(path, order))
         return 1;
     int recalculated = 0;

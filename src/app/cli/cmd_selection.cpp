@@ -4,6 +4,7 @@
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
 #include "config/setup.h"
+#include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "model/order.h"
@@ -63,7 +64,7 @@ int Build(const QStringList& args)
         return 1;
     TSelectionInput input;
     try {
-        input = ReadSelectionInput(json);
+        input = ReadSelectionInput(json, CatalogCodes());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return 1;
@@ -81,6 +82,8 @@ int Build(const QStringList& args)
     for (const TSelectionEntryInput& entry : input.Entries)
         if (!AddEntry(selection, entry))
             return 1;
+    TDocumentLock lock(options.Positional.at(1));
+    lock.Acquire();
     if (!selection.SaveToFile(options.Positional.at(1)))
         return 1;
     PrintOut(QStringLiteral("%1: позиций %2\n").arg(options.Positional.at(1)).arg(selection.Count()));

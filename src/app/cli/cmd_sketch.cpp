@@ -71,10 +71,8 @@ int Sketch(const QStringList& args)
     }
 
     TokfOrder order;
-    if (!order.LoadFromFile(positional.at(0))) {
-        PrintErr(QStringLiteral("Не удалось прочитать заказ %1\n").arg(positional.at(0)));
-        return 1;
-    }
+    if (!order.LoadFromFile(positional.at(0)))
+        return 1; // the loader has said why
     const TokfConstruction* position = order.FindByPosNo(positional.at(1));
     if (!position) {
         QStringList numbers;
@@ -85,17 +83,16 @@ int Sketch(const QStringList& args)
         return 1;
     }
 
-    if (!png.isEmpty()) {
-        if (!RenderSketch(*position, size, options).save(png, "PNG")) {
-            PrintErr(QStringLiteral("Не удалось записать %1\n").arg(png));
-            return 1;
-        }
-        PrintOut(QFileInfo(png).absoluteFilePath() + QLatin1Char('\n'));
-    }
-    if (!pdf.isEmpty()) {
+    // Both files are drawn and saved before either path is printed, so a failure leaves no
+    // half of the output behind a success.
+    if (!png.isEmpty())
+        WriteSketchPng(*position, png, size, options);
+    if (!pdf.isEmpty())
         WriteSketchPdf(*position, pdf, size, options);
+    if (!png.isEmpty())
+        PrintOut(QFileInfo(png).absoluteFilePath() + QLatin1Char('\n'));
+    if (!pdf.isEmpty())
         PrintOut(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
-    }
     return 0;
 }
 

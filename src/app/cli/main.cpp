@@ -1,11 +1,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "app/cli/command.h"
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 
 namespace {
 std::vector<TCliCommandInfo>& Registry()
@@ -14,11 +16,32 @@ std::vector<TCliCommandInfo>& Registry()
     return commands;
 }
 
+// The first error of a write to standard output: output that did not arrive is a failure of the
+// command, whatever it computed (a full disk behind a redirection, a closed pipe).
+int OutputError = 0;
+
 void Write(FILE* to, QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to) != static_cast<size_t>(bytes.size())
+        && to == stdout && OutputError == 0)
+        OutputError = errno != 0 ? errno : EIO;
+}
+
+// Flushes standard output; false (with the message) when anything written to it was lost.
+bool OutputArrived()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && OutputError == 0)
+        OutputError = errno != 0 ? errno : EIO;
+    if (OutputError == 0 && std::ferror(stdout))
+        OutputError = EIO;
+    if (OutputError == 0)
+        return true;
+    PrintErr(QStringLiteral("Ошибка записи в стандартный вывод: %1\n").arg(SystemErrorText(OutputError)));
+    return false;
 }
 
 // Standard error carries the system's messages for callers that read them; Qt's own notes (for
@@ -71,10 +94,12 @@ int main(int argc, char** argv)
     }
     if (!chosen)
         return Usage();
+    int code = 1;
     try {
-        return chosen->Handler(args.mid(words));
+        code = chosen->Handler(args.mid(words));
     } catch (const std::exception& e) {
         PrintErr(ErrorText(e) + QLatin1Char('\n'));
-        return 1;
+        code = 1;
     }
+    return OutputArrived() ? code : 1;
 }

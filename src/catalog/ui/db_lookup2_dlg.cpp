@@ -126,6 +126,11 @@ bool TDBLookup2Dlg::Execute(TTable& table, const QString& keyField, const QStrin
     Model = new TTableModel(table, gridColumns, this);
     Model->SetReadOnly(true);
     Grid->SetTableModel(Model);
+    // Wide enough for the columns' natural widths, so that names are not cut.
+    int width = Grid->verticalHeader()->width() + 2 * Grid->frameWidth() + 48;
+    for (int c = 0; c < Model->columnCount(); ++c)
+        width += Grid->columnWidth(c);
+    resize(qBound(460, width, 900), height());
     PositionOnLinked();
     Grid->setFocus();
 

@@ -20,7 +20,7 @@ TConfigListDlg::TConfigListDlg(QWidget* parent) : QDialog(parent), ConfigCombo(n
     auto* label = new QLabel(QStringLiteral("Конфигурация"));
     label->setBuddy(ConfigCombo);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);

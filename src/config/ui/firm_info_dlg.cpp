@@ -15,6 +15,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/ui/file_filters.h"
+#include "foundation/ui/storable_text.h"
 
 QString LogoFilter()
 {
@@ -27,6 +28,8 @@ QLineEdit* TFirmInfoDlg::Add(const char* name)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
+    // The firm's details are kept in the settings file, in Windows-1251.
+    RefuseUnstorableText(edit);
     return edit;
 }
 
@@ -86,7 +89,7 @@ TFirmInfoDlg::TFirmInfoDlg(QWidget* parent) : QDialog(parent), Image(new QLabel)
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 360);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);

@@ -37,7 +37,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
     registryLayout->addWidget(AutoOpenRegCheck);
     registryLayout->addWidget(MoveToRecycledCheck);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);

@@ -53,7 +53,7 @@ TPriceGroupDlg::TPriceGroupDlg(TTable& priceGroups, QWidget* parent)
     pageLayout->addWidget(GroupGrid, 1);
     PageControl->addTab(page, QStringLiteral("Группы скидок"));
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include "engine/ui/select_article_dlg.h"
 #include "foundation/messages.h"
 #include "foundation/ui/num_edit.h"
+#include "foundation/ui/storable_text.h"
 
 TChangeFurnDlg::TChangeFurnDlg(QWidget* parent)
     : QDialog(parent), ArticleEdit(new QLineEdit), ArticleBut(new QToolButton), CountEdit(new TNumEdit),
@@ -38,6 +39,8 @@ TChangeFurnDlg::TChangeFurnDlg(QWidget* parent)
     LengthEdit->SetDigits(6);
     CommentEdit->setObjectName(QStringLiteral("CommentEdit"));
     CommentEdit->setMaxLength(100);
+    RefuseUnstorableText(ArticleEdit);
+    RefuseUnstorableText(CommentEdit);
     SideNoEdit->setObjectName(QStringLiteral("SideNoEdit"));
     SideNoEdit->SetDigits(3);
 

@@ -97,11 +97,11 @@ TGroupChooserDlg::TGroupChooserDlg(const QString& caption, const QList<TGroupNod
     splitter->addWidget(TreeView);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 470});
+    splitter->setSizes({240, 620});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addWidget(buttons);
-    resize(760, 480);
+    resize(900, 520);
 }
 
 TGroupChooserDlg::~TGroupChooserDlg() = default;

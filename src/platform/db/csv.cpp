@@ -12,6 +12,8 @@ TCsvReader::TCsvReader(const QByteArray& data, QString fileName) : Name(std::mov
         throw TError(QStringLiteral("%1: файл не в кодировке UTF-8").arg(Name));
     if (Text.startsWith(QChar(0xFEFF)))
         Text.remove(0, 1);
+    if (const qsizetype zero = Text.indexOf(QChar(0)); zero >= 0)
+        throw TError(QStringLiteral("%1, строка %2: символ NUL в данных").arg(Name).arg(Text.left(zero).count(QLatin1Char('\n')) + 1));
 }
 
 bool TCsvReader::Next(QStringList& cells)
@@ -21,6 +23,7 @@ bool TCsvReader::Next(QStringList& cells)
     if (Pos >= n)
         return false;
     RecordLine = CurLine;
+    EndedWithBreak = false;
     QString cell;
     while (true) {
         if (Pos < n && Text[Pos] == QLatin1Char('"')) {
@@ -52,6 +55,11 @@ bool TCsvReader::Next(QStringList& cells)
                    !(Text[Pos] == QLatin1Char('\r') && (Pos + 1 >= n || Text[Pos + 1] == QLatin1Char('\n')))) {
                 if (Text[Pos] == QLatin1Char('"'))
                     throw TError(QStringLiteral("%1, строка %2: кавычка внутри поля без кавычек").arg(Name).arg(CurLine));
+                if (Text[Pos] == QLatin1Char('\r'))
+                    throw TError(QStringLiteral("%1, строка %2: конец строки CR без LF; сохраните файл с концами строк LF "
+                                                "или CR LF")
+                                     .arg(Name)
+                                     .arg(CurLine));
                 cell += Text[Pos++];
             }
         }
@@ -65,7 +73,10 @@ bool TCsvReader::Next(QStringList& cells)
         }
         if (Text[Pos] == QLatin1Char('\r'))
             ++Pos;
-        ++Pos; // the line feed
+        if (Pos < n) { // a CR at the very end stands for a cut line break
+            ++Pos; // the line feed
+            EndedWithBreak = true;
+        }
         ++CurLine;
         return true;
     }

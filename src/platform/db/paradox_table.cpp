@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <cstdio>
 #include <cstring>
 #include <iconv.h>
 extern "C" {
@@ -16,6 +17,8 @@ void px_decrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long 
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/path_helpers.h"
+#include "platform/db/paradox_layout.h"
 
 // Paradox counts days from 1 January of the year 1; the Julian day number of day 0 is this.
 static constexpr qint64 ParadoxDayZero = 1721425;
@@ -23,6 +26,7 @@ static constexpr qint64 ParadoxDayZero = 1721425;
 struct TParadoxTable::TImpl
 {
     pxdoc_t* Doc = nullptr;
+    FILE* File = nullptr;
     iconv_t Conv = reinterpret_cast<iconv_t>(-1);
     QString LastError;
     std::vector<char> Buffer;
@@ -74,11 +78,6 @@ QString TParadoxTable::TField::TypeName() const
 TParadoxTable::TParadoxTable(const QString& path, int codepage) : Path(path), Impl(new TImpl)
 {
     const QString name = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile()) {
-        delete Impl;
-        throw TError(QStringLiteral("%1: файл не найден").arg(name));
-    }
-    Impl->Doc = PX_new3(ErrorHandler, nullptr, nullptr, nullptr, Impl);
     auto fail = [&](const QString& what) {
         const QString text = QStringLiteral("%1: %2%3")
                                  .arg(name, what,
@@ -86,39 +85,52 @@ TParadoxTable::TParadoxTable(const QString& path, int codepage) : Path(path), Im
         Release();
         throw TError(text);
     };
-    if (!Impl->Doc || PX_open_file(Impl->Doc, QFile::encodeName(path).constData()) < 0)
+    if (const QString problem = InputFileProblem(path); !problem.isEmpty())
+        fail(problem);
+    TParadoxLayout layout;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(file.errorString());
+        try {
+            layout = CheckParadoxLayout(file, name);
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+    // Opened for reading only: pxlib's own opening asks for writing too, which a read-only
+    // catalogue folder refuses.
+    Impl->File = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!Impl->File)
+        fail(QStringLiteral("не открывается для чтения"));
+    Impl->Doc = PX_new3(ErrorHandler, nullptr, nullptr, nullptr, Impl);
+    if (!Impl->Doc || PX_open_fp(Impl->Doc, Impl->File) < 0)
         fail(QStringLiteral("не является таблицей Paradox или повреждён"));
     pxhead_t* head = Impl->Doc->px_head;
-    if (head->px_filetype != pxfFileTypIndexDB && head->px_filetype != pxfFileTypNonIndexDB)
-        fail(QStringLiteral("не является таблицей данных Paradox"));
-    const qint64 fileSize = QFileInfo(path).size();
-    const qint64 needed = static_cast<qint64>(head->px_headersize) +
-                          static_cast<qint64>(head->px_fileblocks) * head->px_maxtablesize * 1024;
-    if (head->px_numrecords > 0 && fileSize < needed)
-        fail(QStringLiteral("файл обрезан (%1 байт вместо %2)").arg(fileSize).arg(needed));
-    IsEncrypted = head->px_encryption != 0;
-    CpFromHeader = head->px_doscodepage != 0;
-    Cp = CpFromHeader ? head->px_doscodepage : (codepage > 0 ? codepage : 1251);
+    if (head->px_numfields != layout.Fields.size() || head->px_recordsize != layout.RecordSize
+        || head->px_numrecords != layout.Records)
+        fail(QStringLiteral("повреждён заголовок таблицы"));
+    IsEncrypted = layout.Encryption != 0;
+    CpFromHeader = layout.CodePage != 0;
+    Cp = CpFromHeader ? layout.CodePage : (codepage > 0 ? codepage : 1251);
     Impl->Conv = iconv_open("UTF-8", QStringLiteral("CP%1").arg(Cp).toLatin1().constData());
     if (Impl->Conv == reinterpret_cast<iconv_t>(-1))
         fail(QStringLiteral("неизвестная кодовая страница %1").arg(Cp));
 
     int offset = 0;
-    const int n = PX_get_num_fields(Impl->Doc);
     pxfield_t* fields = PX_get_fields(Impl->Doc);
-    for (int i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < layout.Fields.size(); ++i) {
         TField f;
-        f.Name = Decode(fields[i].px_fname, static_cast<int>(std::strlen(fields[i].px_fname)));
-        f.Type = static_cast<unsigned char>(fields[i].px_ftype);
-        f.Length = fields[i].px_flen;
-        f.Decimals = fields[i].px_fdc;
+        f.Name = fields[i].px_fname ? Decode(fields[i].px_fname, static_cast<int>(std::strlen(fields[i].px_fname))) : QString();
+        f.Type = layout.Fields[i].Type;
+        f.Length = layout.Fields[i].Length;
+        f.Decimals = layout.Fields[i].Decimals;
         FieldList.append(f);
         Offsets.append(offset);
         offset += f.Length;
     }
-    if (offset > PX_get_recordsize(Impl->Doc))
-        fail(QStringLiteral("повреждён заголовок таблицы"));
-    Records = PX_get_num_records(Impl->Doc);
+    Records = layout.Records;
     Impl->Buffer.assign(static_cast<size_t>(PX_get_recordsize(Impl->Doc)) + 16, 0);
 
     // The blob file lies beside the table with the extension .MB in any letter case.
@@ -138,7 +150,7 @@ TParadoxTable::TParadoxTable(const QString& path, int codepage) : Path(path), Im
         if (IsEncrypted)
             for (qsizetype at = 0; at + 4096 <= Impl->Blobs.size(); at += 4096) {
                 auto* block = reinterpret_cast<unsigned char*>(Impl->Blobs.data() + at);
-                px_decrypt_mb_block(block, block, head->px_encryption, 4096);
+                px_decrypt_mb_block(block, block, layout.Encryption, 4096);
             }
     }
     Impl->LastError.clear();
@@ -154,6 +166,8 @@ void TParadoxTable::Release()
         PX_close(Impl->Doc);
         PX_delete(Impl->Doc);
     }
+    if (Impl->File)
+        std::fclose(Impl->File);
     if (Impl->Conv != reinterpret_cast<iconv_t>(-1))
         iconv_close(Impl->Conv);
     delete Impl;
@@ -316,13 +330,15 @@ quint32 Le32(const char* p)
 QByteArray TParadoxTable::BlobBytes(const TField& f, const char* data) const
 {
     // The last ten bytes point into the blob file: offset (low byte: slot), length, mod number.
+    // A short value sits in the leader before them. Every number here comes from the file, so
+    // each is checked against what it points into before it is used.
     const char* pointer = data + f.Length - 10;
     const quint32 offset = Le32(pointer);
     const quint32 size = Le32(pointer + 4);
-    const int leader = f.Length - 10;
+    const quint32 leader = static_cast<quint32>(f.Length - 10);
     if (size == 0)
         return QByteArray();
-    if (static_cast<int>(size) <= leader)
+    if (size <= leader)
         return QByteArray(data, static_cast<qsizetype>(size));
     auto damaged = [&] {
         return TError(QStringLiteral("%1: повреждён файл примечаний (поле %2)").arg(QDir::toNativeSeparators(Path), f.Name));
@@ -343,7 +359,7 @@ QByteArray TParadoxTable::BlobBytes(const TField& f, const char* data) const
             throw damaged();
         start = block + static_cast<unsigned char>(mb[entry]) * 16;
     }
-    if (start + size > mb.size())
+    if (start + static_cast<qint64>(size) > mb.size())
         throw damaged();
     return mb.mid(start, size);
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "config/ui/config_list_dlg.h"
 #include "config/ui/currency_dlg.h"
 #include "config/ui/firm_info_dlg.h"
 #include "config/ui/options_dlg.h"
@@ -305,6 +306,39 @@ TEST_F(TableDialogs, PastingIntoAnotherTableDoesNothing)
     EXPECT_EQ(Dm.T_Currency.State(), TDataSetState::Insert);
     EXPECT_EQ(Dm.T_Currency.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("руб."));
     Dm.T_Currency.Cancel();
+}
+
+} // namespace
+
+namespace {
+
+// Enter confirms a settings dialog even after the focus has passed over its buttons: Qt keeps a
+// lasting default only for a button that was inside its dialog when it was made the default.
+TEST(SettingsDialogs, EnterConfirmsAfterTheFocusPassedOverTheButtons)
+{
+    const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+        {"TConfigListDlg", [] { return new TConfigListDlg; }},
+        {"TOptionsDlg", [] { return new TOptionsDlg; }},
+        {"TFirmInfoDlg", [] { return new TFirmInfoDlg; }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dlg(make());
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get())) << name;
+        QPushButton* cancel = nullptr;
+        for (QDialogButtonBox* box : dlg->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::RejectRole)
+                    cancel = qobject_cast<QPushButton*>(b);
+        ASSERT_NE(cancel, nullptr) << name;
+        cancel->setFocus();
+        QWidget* field = cancel;
+        while (qobject_cast<QAbstractButton*>(field))
+            field = field->nextInFocusChain();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted) << name;
+    }
 }
 
 } // namespace

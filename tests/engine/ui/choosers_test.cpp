@@ -198,14 +198,15 @@ TEST_F(Choosers, FilterAndOrderComeBackAfterOkCancelAndAnError)
         t.SetFilter(QStringLiteral("Group = 1000"));
         t.SetFiltered(true);
         t.First();
-        OnNextModal([way](QWidget* w) {
-            auto* d = qobject_cast<TSelectArticleDlg*>(w);
-            d->TreeView->setCurrentItem(d->NodeOf(208));
-            d->Grid->horizontalHeader()->sectionClicked(0);
-            way == 1 ? d->CancelBut->click() : d->OKBut->click();
-        });
+        // The third way names a linked field that does not exist: the chooser fails before it opens.
+        if (way < 2)
+            OnNextModal([way](QWidget* w) {
+                auto* d = qobject_cast<TSelectArticleDlg*>(w);
+                d->TreeView->setCurrentItem(d->NodeOf(208));
+                d->Grid->horizontalHeader()->sectionClicked(0);
+                way == 1 ? d->CancelBut->click() : d->OKBut->click();
+            });
         TSelectArticleDlg dlg;
-        // The third way names a linked field that does not exist: storing the key fails.
         TLinkedField linked{&Dm->T_Color, way == 2 ? QStringLiteral("NoSuchField") : QString()};
         bool raised = false;
         try {

@@ -99,29 +99,144 @@ TEST(Paradox, EmptyTableAndBlobs)
     }
 }
 
-TEST(Paradox, DamagedFilesFailWithTheFileName)
+namespace {
+QByteArray FixtureBytes(const char* name)
+{
+    QFile file(Fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Patched(QByteArray bytes, qsizetype at, const QByteArray& with)
+{
+    bytes.replace(at, with.size(), with);
+    return bytes;
+}
+
+// A damaged copy of a sample table (with its blob file, when it has one) in the folder.
+struct TDamaged
+{
+    const char* What;
+    const char* Table;
+    const char* Blob;
+    QByteArray Bytes;
+};
+
+// Opening a damaged table and reading every record may only fail with TError naming the file; a
+// crash ends the test program, a hang its time limit.
+void ExpectCleanFailureOrRecords(const QString& path, bool mustFail, const char* what)
+{
+    try {
+        TParadoxTable t(path);
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            try {
+                t.Record(r);
+            } catch (const TError& e) {
+                EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << what << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_FALSE(mustFail) << what << " opened";
+    } catch (const TError& e) {
+        EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << what << ": " << e.Message().toStdString();
+    }
+}
+
+QString WriteDamaged(const QTemporaryDir& dir, const TDamaged& d, int n)
+{
+    const QString stem = QStringLiteral("t%1").arg(n);
+    QFile table(dir.filePath(stem + QStringLiteral(".DB")));
+    EXPECT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(d.Bytes);
+    if (d.Blob) {
+        QFile blob(dir.filePath(stem + QStringLiteral(".MB")));
+        EXPECT_TRUE(blob.open(QIODevice::WriteOnly));
+        blob.write(FixtureBytes(d.Blob));
+    }
+    return table.fileName();
+}
+} // namespace
+
+// Header values that pxlib trusts (field types, block size and count, the block chain, the
+// encryption key) and blob pointers inside records, each changed as a damaged disk or a careless
+// tool would. The reader refuses the file with its name, or reads it, and always ends.
+TEST(Paradox, DamagedTablesFailCleanlyAndNeverHang)
 {
     REQUIRE_SHARED_FIXTURES();
     QTemporaryDir dir;
-    QFile source(Fixture("of_cp866.db"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray bytes = source.readAll();
-    const QString truncated = dir.filePath(QStringLiteral("cut.db"));
-    const QString garbage = dir.filePath(QStringLiteral("junk.db"));
-    QFile cut(truncated);
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(bytes.left(5000));
-    cut.close();
-    QFile junk(garbage);
+    const QByteArray typ = FixtureBytes("TypSammlung.DB");
+    const QByteArray typCrypt = FixtureBytes("TypSammlung_encrypted.DB");
+    const QByteArray country = FixtureBytes("country.db");
+    const QByteArray bio = FixtureBytes("biolife.db");
+    std::vector<TDamaged> cases;
+    // An unknown type for the BCD field: the fields no longer add up to the record.
+    for (const char value : {'\x9d', '\xff', '\x80', '\x40'}) {
+        cases.push_back({"field type", "TypSammlung.DB", "TypSammlung.MB", Patched(typ, 130, QByteArray(1, value))});
+        cases.push_back({"field type, encrypted", "TypSammlung_encrypted.DB", "TypSammlung_encrypted.MB",
+                         Patched(typCrypt, 130, QByteArray(1, value))});
+    }
+    cases.push_back({"encryption key", "country.db", nullptr, Patched(country, 93, QByteArray(2, '\xff'))});
+    cases.push_back({"encrypted table cut after its header", "country_encrypted.db", nullptr,
+                     FixtureBytes("country_encrypted.db").left(2048)});
+    cases.push_back({"block count past the end", "country.db", nullptr, Patched(country, 0x0C, QByteArray("\x09\x00", 2))});
+    cases.push_back({"first block past the end", "country.db", nullptr, Patched(country, 0x0E, QByteArray("\x07\x00", 2))});
+    cases.push_back({"block size", "country.db", nullptr, Patched(country, 0x05, QByteArray(1, '\x07'))});
+    cases.push_back({"record count", "country.db", nullptr, Patched(country, 0x06, QByteArray("\xff\xff\xff\x7f", 4))});
+    cases.push_back({"field count", "country.db", nullptr, Patched(country, 0x21, QByteArray("\xff\x00", 2))});
+    // biolife's chain runs through blocks 1, 2 and 3; the last one now leads back to the first.
+    cases.push_back({"block chain in a circle", "biolife.db", "biolife.mb", Patched(bio, 2048 + 2 * 2048, QByteArray("\x01\x00", 2))});
+    cases.push_back({"block chain to itself", "biolife.db", "biolife.mb", Patched(bio, 2048, QByteArray("\x01\x00", 2))});
+    // The memo of the first record claims 4 GB, then a slot past the blob file.
+    cases.push_back({"memo length", "TypSammlung.DB", "TypSammlung.MB", Patched(typ, 2048 + 6 + 90, QByteArray("\xf0\xff\xff\xff", 4))});
+    cases.push_back({"memo offset", "TypSammlung.DB", "TypSammlung.MB", Patched(typ, 2048 + 6 + 86, QByteArray("\x00\xff\xff\x00", 4))});
+    int n = 0;
+    for (const TDamaged& d : cases) {
+        const bool mustFail = QByteArray(d.What).startsWith("field") || QByteArray(d.What).startsWith("block")
+                              || QByteArray(d.What).contains("cut") || QByteArray(d.What) == "record count"
+                              || QByteArray(d.What) == "field count";
+        ExpectCleanFailureOrRecords(WriteDamaged(dir, d, n++), mustFail, d.What);
+    }
+}
+
+// Every cut of the sample tables, plain and encrypted, is refused: no cut file reads as a table
+// with fewer records.
+TEST(Paradox, EveryTruncationIsRefused)
+{
+    REQUIRE_SHARED_FIXTURES();
+    QTemporaryDir dir;
+    int n = 0;
+    for (const char* name : {"country.db", "country_encrypted.db", "TypSammlung.DB", "TypSammlung_encrypted.DB", "biolife.db"}) {
+        const QByteArray bytes = FixtureBytes(name);
+        for (qsizetype cut = 0; cut < bytes.size(); cut += 97) {
+            const QString path = WriteDamaged(dir, {name, name, nullptr, bytes.left(cut)}, n++);
+            try {
+                TParadoxTable t(path);
+                ADD_FAILURE() << name << " cut at " << cut << " opened";
+            } catch (const TError& e) {
+                EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << e.Message().toStdString();
+            }
+        }
+    }
+}
+
+// A path that is no table file is named for what it is.
+TEST(Paradox, PathsThatAreNoFilesSaySo)
+{
+    QTemporaryDir dir;
+    const auto message = [](const QString& path) {
+        try {
+            TParadoxTable t(path);
+        } catch (const TError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(message(dir.filePath(QStringLiteral("none.db"))).endsWith(QStringLiteral("файл не найден")));
+    EXPECT_TRUE(message(dir.path()).endsWith(QStringLiteral("это папка, а не файл")));
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(message(QStringLiteral("/dev/null")).endsWith(QStringLiteral("не является обычным файлом")));
+#endif
+    QFile junk(dir.filePath(QStringLiteral("junk.db")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(3000, 'x'));
     junk.close();
-    for (const QString& path : {truncated, garbage, dir.filePath(QStringLiteral("none.db"))}) {
-        try {
-            TParadoxTable t(path);
-            ADD_FAILURE() << path.toStdString();
-        } catch (const TError& e) {
-            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << e.Message().toStdString();
-        }
-    }
+    EXPECT_FALSE(message(junk.fileName()).isEmpty());
 }
