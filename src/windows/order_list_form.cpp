@@ -94,7 +94,8 @@ TOrderListForm::TOrderListForm(TMainForm& frame, QWidget* parent) : QWidget(pare
     OrderGrid->setAlternatingRowColors(true);
     OrderGrid->horizontalHeader()->setSectionsClickable(true);
     OrderGrid->horizontalHeader()->setHighlightSections(false);
-    OrderGrid->horizontalHeader()->setStretchLastSection(true);
+    // The cost keeps its width; a stretched last column would put the sums far from the names.
+    OrderGrid->horizontalHeader()->setStretchLastSection(false);
     connect(OrderGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOrderListForm::TitleClick);
     connect(OrderGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != TRegistryGridModel::colMark)

@@ -1,41 +1,25 @@
 // The order registry window's commands: registering order files, opening, refreshing, deleting
 // and archiving registered orders, finding, sorting and clearing. The rules are the registry's
 // own (model/registry_commands); the window asks the questions and shows the result.
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "config/setup.h"
-#include "config/start_config.h"
 #include "config/window_requests.h"
 #include "foundation/messages.h"
-#include "foundation/ui/file_filters.h"
 #include "foundation/ui/wait_guard.h"
 #include "platform/db/table.h"
 #include "windows/main_form.h"
+#include "windows/order_files_dialog.h"
 #include "windows/order_list_form.h"
 #include "windows/registry_grid_model.h"
-
-namespace {
-// Order files of both formats: the registry's own filter names the older extension only, which
-// matched the current one as well where file names had short forms.
-const QString RegisterFilter = QStringLiteral("Заказ|*.kfo;*.kfo370|Все файлы (*.*)|*.*");
-} // namespace
 
 void TOrderListForm::RegistrateOrderItemClick()
 {
     ShowList();
-    QFileDialog dialog(this, QStringLiteral("Открыть заказ..."));
-    dialog.setObjectName(QStringLiteral("OpenOrderDlg"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix(DefaultSuffix(QStringLiteral("*.kfo")));
-    const QStringList filters = DialogFilters(RegisterFilter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
-    dialog.setDirectory(StartConfig().OrdersDir);
-    if (!Frame.RunFileDialog || !Frame.RunFileDialog(dialog) || dialog.selectedFiles().isEmpty())
+    const QStringList files = ChooseOrderFiles(Frame, this);
+    if (files.isEmpty())
         return;
-    RegisterOrderFiles(Table(), dialog.selectedFiles());
+    RegisterOrderFiles(Table(), files);
     AfterCommand();
 }
 

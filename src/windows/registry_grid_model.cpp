@@ -7,7 +7,7 @@ QList<TGridColumn> RegistryColumns()
 {
     return {{QStringLiteral("Selected"), QStringLiteral("[...]"), 3, true},
             {QStringLiteral("No"), QStringLiteral("Номер заказа"), 16, true},
-            {QStringLiteral("RegDate"), QStringLiteral("Дата"), 10, true},
+            {QStringLiteral("RegDate"), QStringLiteral("Дата"), 12, true},
             {QStringLiteral("Customer"), QStringLiteral("Заказчик"), 28, true},
             {QStringLiteral("Object"), QStringLiteral("Объект"), 28, true},
             {QStringLiteral("Cost"), QStringLiteral("Стоимость"), 14, true}};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "config/setup.h"
 #include "config/window_requests.h"
@@ -11,9 +13,11 @@
 #include "support/registry_fixture.h"
 #include "windows/main_form.h"
 #include "windows/order_list_form.h"
+#include "windows/order_selection_form.h"
 
 // The frame over the order storage of TRegistryFixture, with settings without a file, whose
-// factory makes registry windows; orders asked to open are only recorded.
+// factory makes registry and selection windows; orders asked to open are only recorded, and the
+// selection windows' dialogs answer from the fixture's script.
 class TRegistryWindowFixture : public TRegistryFixture
 {
 protected:
@@ -22,7 +26,17 @@ protected:
     public:
         explicit TFactory(QStringList& opened) : Opened(opened) {}
         TChildWindow* NewOrderWindow(TMainForm&) override { return nullptr; }
-        TChildWindow* NewSelectionWindow(TMainForm&, TChildWindow*) override { return nullptr; }
+        TChildWindow* NewSelectionWindow(TMainForm& frame, TChildWindow* source) override
+        {
+            TOrderSelectionForm* form = NewOrderSelectionForm(frame, source);
+            form->HeaderDialog = [this](TokfOrderSelection& selection, bool&) {
+                ++HeaderRuns;
+                return HeaderAnswer && HeaderAnswer(selection);
+            };
+            form->ChooseOrderFiles = [this] { return std::exchange(OrderFiles, {}); };
+            Selections << form;
+            return form;
+        }
         TChildWindow* NewRegistryWindow(TMainForm& frame) override
         {
             auto* form = new TOrderListForm(frame);
@@ -30,6 +44,12 @@ protected:
             return form;
         }
         QStringList& Opened;
+        // The selection windows' dialogs: the header edits the selection and confirms when
+        // HeaderAnswer says so; the orders dialog returns the next files once.
+        std::function<bool(TokfOrderSelection&)> HeaderAnswer;
+        int HeaderRuns = 0;
+        QStringList OrderFiles;
+        QList<QPointer<TOrderSelectionForm>> Selections;
     };
 
     void SetUp() override

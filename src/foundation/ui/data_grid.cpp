@@ -308,6 +308,8 @@ void TDataGrid::ClearMarks()
 void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The row indicator follows the cursor.
+    verticalHeader()->viewport()->update();
     if (!Model || Moving || !current.isValid() || (previous.isValid() && current.row() == previous.row()))
         return;
     const int column = current.column();

@@ -16,8 +16,10 @@ TTableModel::TTableModel(TTable& table, QList<TGridColumn> columns, QObject* par
         ResolveColumns();
         if (rowCount() != ShownRows)
             Reset();
-        else if (const int row = Source->RecNo() - 1; row >= 0)
+        else if (const int row = Source->RecNo() - 1; row >= 0) {
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+            emit headerDataChanged(Qt::Vertical, row, row);
+        }
     });
     connect(&table, &TTable::RowUpdated, this, [this](int row) {
         if (Source->State() == TDataSetState::Insert)
@@ -141,7 +143,24 @@ QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Cols.size())
         return Cols[section].Title;
+    if (orientation == Qt::Vertical)
+        return RowIndicator(section, role);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// The row header is an indicator, not a row number: numbers of a 100,000-row table would not fit
+// its narrow column, and the grid's user wants to see where the cursor is and whether it edits.
+QVariant TTableModel::RowIndicator(int row, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignCenter);
+    if (role != Qt::DisplayRole || !Source || !Source->Active())
+        return {};
+    if (InsertRow() >= 0)
+        return row == InsertRow() ? QVariant(QStringLiteral("*")) : QVariant();
+    if (row != Source->RecNo() - 1)
+        return {};
+    return Source->State() == TDataSetState::Edit ? QStringLiteral("I") : QStringLiteral("\u25B6");
 }
 
 Qt::ItemFlags TTableModel::flags(const QModelIndex& index) const

@@ -51,6 +51,7 @@ public:
     int InsertRow() const; // the extra row while inserting, else -1
 
 private:
+    QVariant RowIndicator(int row, int role) const;
     QVariant Value(int row, int column) const;
     void Reset();
     void ResolveColumns();

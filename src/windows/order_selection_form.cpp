@@ -1,0 +1,306 @@
+// The selection window: creation, the window's state, activation with the pricing context, the
+// list, the status bar and caption, requests and closing.
+#include "windows/order_selection_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "config/setup.h"
+#include "config/window_requests.h"
+#include "engine/article_lookups.h"
+#include "foundation/formats.h"
+#include "foundation/messages.h"
+#include "foundation/ole_date.h"
+#include "foundation/text_helpers.h"
+#include "model/pricing.h"
+#include "model/selection.h"
+#include "windows/entry_list_view.h"
+#include "windows/main_form.h"
+#include "windows/order_list_form.h"
+#include "windows/selection_list_model.h"
+
+namespace {
+const QString NewSelectionFileName = QStringLiteral("NewSel.kfs370");
+
+QLabel* StatusPanel(int width)
+{
+    auto* panel = new QLabel;
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(width);
+    panel->setContentsMargins(3, 1, 3, 1);
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return panel;
+}
+} // namespace
+
+TOrderSelectionForm::TOrderSelectionForm(TMainForm& frame, TOrderListForm* source, QWidget* parent)
+    : QWidget(parent), Frame(frame), SelectionObject(std::make_unique<TokfOrderSelection>()), Source(source)
+{
+    setObjectName(QStringLiteral("OrderSelectionForm"));
+    TokfOrderSelection& selection = *SelectionObject;
+    selection.Date = ToOleDate(QDate::currentDate());
+    if (HasSetup()) {
+        selection.Currency = Setup().CurCurrency;
+        selection.NDSTax = static_cast<float>(Setup().NDSTax);
+    }
+    selection.PriceGroupNo = 0;
+    // A catalogue that cannot answer leaves the snapshot empty; the header dialog fills it.
+    try {
+        TakeSnapshot(selection.Currencies);
+    } catch (const std::exception&) {
+        selection.ClearCurrencies();
+    }
+    State.FileName = NewSelectionFileName;
+
+    auto* status = new QWidget;
+    status->setObjectName(QStringLiteral("StatusBar"));
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(2);
+    StatusPanels << StatusPanel(120) << StatusPanel(200);
+    statusLayout->addWidget(StatusPanels[0]);
+    statusLayout->addWidget(StatusPanels[1], 1);
+
+    CreateList();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(status);
+    layout->addWidget(List, 1);
+
+    CreateMenus();
+    MakePricingContext();
+    Model->Rebuild();
+    Refresh();
+}
+
+TOrderSelectionForm::~TOrderSelectionForm() { ClearPricingContext(); }
+
+QString TOrderSelectionForm::ProposedFileName() const { return ReplaceForbiddenChars(SelectionObject->No); }
+
+QString TOrderSelectionForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < StatusPanels.size() ? StatusPanels[panel]->text() : QString();
+}
+
+void TOrderSelectionForm::CreateList()
+{
+    Model = new TSelectionListModel(*SelectionObject, this);
+    List = new TEntryListView;
+    List->setObjectName(QStringLiteral("ListView"));
+    List->setModel(Model);
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setAlternatingRowColors(true);
+    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setDragEnabled(true);
+    List->setAcceptDrops(true);
+    List->setDropIndicatorShown(true);
+    List->setDragDropMode(QAbstractItemView::DragDrop);
+    List->MoveRow = [this](int from, int to) { MoveEntry(from, to); };
+
+    QHeaderView* header = List->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(24);
+    for (int column = 0; column < TSelectionListModel::ColumnCount; ++column)
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        switch (section) {
+        case TSelectionListModel::colIncluded: ToggleAllIncluded(); break;
+        case TSelectionListModel::colOrderNo: SortOrderItemClick(); break;
+        case TSelectionListModel::colPosNo: SortPosItemClick(); break;
+        case TSelectionListModel::colName: SortNameItemClick(); break;
+        case TSelectionListModel::colFile: SortFileNameItemClick(); break;
+        default: break;
+        }
+    });
+
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(Frame); });
+    connect(Model, &TSelectionListModel::IncludedChanged, this, [this] {
+        MarkChanged();
+        Refresh();
+    });
+}
+
+// Each column but the last as wide as its title and its longest text; texts of one column are
+// alike, so the longest one by characters is also the widest.
+void TOrderSelectionForm::FitColumns()
+{
+    const QFontMetrics rows(List->font());
+    const QFontMetrics titles(List->header()->font());
+    const int margin = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 12;
+    for (int column = 0; column < TSelectionListModel::ColumnCount - 1; ++column) {
+        int width = titles.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (column == TSelectionListModel::colIncluded) {
+            width = qMax(width, List->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, List) + 4);
+        } else {
+            QString longest;
+            for (int row = 0; row < Model->rowCount(); ++row) {
+                const QString text = Model->index(row, column).data().toString();
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            width = qMax(width, rows.horizontalAdvance(longest));
+        }
+        List->header()->resizeSection(column, width + margin);
+    }
+}
+
+void TOrderSelectionForm::SelectRow(int row)
+{
+    if (row >= 0 && row < Model->rowCount()) {
+        const QModelIndex index = Model->index(row, TSelectionListModel::colOrderNo);
+        List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        List->scrollTo(index);
+    } else {
+        List->selectionModel()->clearSelection();
+        List->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    CurrentRowChanged();
+}
+
+void TOrderSelectionForm::CurrentRowChanged()
+{
+    const QModelIndex current = List->currentIndex();
+    State.CurrentIndex = current.isValid() ? current.row() : -1;
+    UpdateCommands(Frame);
+}
+
+int TOrderSelectionForm::SelectedRow() const
+{
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid() && List->selectionModel()->isRowSelected(current.row()))
+        return current.row();
+    const QModelIndexList rows = List->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// The selection's currency, VAT rate and rate snapshot price everything computed from now on;
+// money shows the currency's short name with the currency's own decimals.
+void TOrderSelectionForm::MakePricingContext()
+{
+    const TokfOrderSelection& selection = *SelectionObject;
+    SetPricingContext({selection.Currency, selection.NDSTax, &selection.Currencies});
+    QString symbol;
+    int decimals = 2;
+    try {
+        symbol = Engine::CurrencyName(selection.Currency);
+        decimals = qMax(0, Engine::CurrencyDecimals(selection.Currency));
+    } catch (const std::exception&) {
+        symbol.clear();
+        decimals = 2;
+    }
+    Formats().SetCurrency(symbol, decimals);
+}
+
+// A context that still points at this selection's snapshot must not outlive it.
+void TOrderSelectionForm::ClearPricingContext()
+{
+    if (PricingContext().Rates != &SelectionObject->Currencies)
+        return;
+    SetPricingContext({});
+    Formats().SetCurrency(QString(), 2);
+}
+
+void TOrderSelectionForm::Activate()
+{
+    MakePricingContext();
+    UpdateCaption();
+    UpdateStatus();
+}
+
+void TOrderSelectionForm::UpdateCaption()
+{
+    setWindowTitle(State.FileName);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(State.FileName);
+}
+
+void TOrderSelectionForm::UpdateStatus()
+{
+    StatusPanels[0]->setText(SelectionObject->No);
+    StatusPanels[1]->setText(SelectionObject->Name);
+    if (Frame.ActiveChild() == this) {
+        // The first panel counts the registry's orders while the registry is active.
+        Frame.SetStatusPanel(0, QString());
+        const int count = SelectionObject->Count();
+        const int included = SelectionObject->CountIncluded();
+        Frame.SetStatusPanel(1, included == count ? QStringLiteral("Позиций: %1").arg(count)
+                                                  : QStringLiteral("В расчете: %1 из %2").arg(included).arg(count));
+    }
+}
+
+// The columns, the status bar, the caption and the commands after any change.
+void TOrderSelectionForm::Refresh()
+{
+    FitColumns();
+    UpdateStatus();
+    UpdateCaption();
+    if (Frame.ActiveChild() == this)
+        Frame.UpdateMenuItems();
+    else
+        UpdateCommands(Frame);
+    emit Changed();
+}
+
+void TOrderSelectionForm::Deferred(int message)
+{
+    switch (message) {
+    case WM_HEADERDIALOG: PropertyItemClick(); break;
+    case WM_ADDMARKEDORDERS: AddMarkedOrders(); break;
+    default: break;
+    }
+}
+
+void TOrderSelectionForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Placed)
+        return;
+    Placed = true;
+    // A new window opens in the frame's top-left corner, as large as the area comfortably allows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
+                                                                   && !sub->isMinimized()) {
+        const QSize room = sub->mdiArea()->viewport()->size();
+        sub->resize(QSize(qMin(1100, room.width()), qMin(640, room.height())).expandedTo(QSize(400, 300)));
+        sub->move(0, 0);
+    }
+}
+
+void TOrderSelectionForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isVisible() || !HasSetup())
+        return;
+    const QWidget* sub = parentWidget() ? parentWidget() : this;
+    Setup().OrderWinState = sub->isMaximized() ? wsMaximized : sub->isMinimized() ? wsMinimized : wsNormal;
+}
+
+void TOrderSelectionForm::closeEvent(QCloseEvent* event)
+{
+    if (!State.Saved) {
+        const int answer = Messages().Question(QStringLiteral("Сохранить выборку?"), QStringLiteral("Да"),
+                                               QStringLiteral("Нет"), QString::fromLatin1(ConfirmCaption));
+        // Yes saves (as, for a new selection) and closes only when the selection was saved.
+        const bool keep = answer == 0 || (answer == 1 && !Frame.SaveChild(this));
+        if (keep) {
+            event->ignore();
+            return;
+        }
+    }
+    ClearPricingContext();
+    for (int panel = 1; panel <= 3; ++panel)
+        Frame.SetStatusPanel(panel, QString());
+    event->accept();
+}

@@ -1,0 +1,281 @@
+// The selection window's commands: its menus, taking in orders (chosen files, the registry's
+// marked rows), deleting, refreshing, sorting and moving entries, the header and command states.
+#include <QAction>
+#include <QMenu>
+#include <tuple>
+#include <vector>
+
+#include "config/window_requests.h"
+#include "foundation/error.h"
+#include "foundation/messages.h"
+#include "foundation/ui/wait_guard.h"
+#include "model/registry_commands.h"
+#include "model/selection.h"
+#include "model/selection_orders.h"
+#include "windows/entry_list_view.h"
+#include "windows/main_form.h"
+#include "windows/order_list_form.h"
+#include "windows/order_selection_form.h"
+#include "windows/selection_list_model.h"
+
+namespace {
+
+QAction* AddItem(QWidget* owner, QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                 std::function<void()> command)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        // Shortcuts belong to this window only: the frame's other children have their own.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        owner->addAction(action);
+    }
+    QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            ShowError(ErrorText(e));
+        }
+    });
+    return action;
+}
+
+// What a refresh may change in an entry, to tell whether it changed anything.
+using TEntryValues = std::tuple<bool, QString, QString, float, float, std::int32_t, QString>;
+
+std::vector<TEntryValues> EntryValues(const TokfOrderSelection& selection)
+{
+    std::vector<TEntryValues> values;
+    for (int i = 0; i < selection.Count(); ++i) {
+        const TokfOrderSelectionItem& e = selection.Entry(i);
+        values.emplace_back(e.Included, e.OrderNo, e.PosNo, e.Width, e.Height, e.Number, e.PosName);
+    }
+    return values;
+}
+
+} // namespace
+
+void TOrderSelectionForm::CreateMenus()
+{
+    SelectionMenu = new QMenu(QStringLiteral("&Выборка"), this);
+    SelectionMenu->setObjectName(QStringLiteral("SelectionMenu"));
+    PropertyItem = AddItem(this, SelectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {},
+                           [this] { PropertyItemClick(); });
+    SelectionMenu->addSeparator();
+    AddOrderItem = AddItem(this, SelectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."),
+                           QKeySequence(Qt::Key_Insert), [this] { AddOrderItemClick(); });
+    DeletePosItem = AddItem(this, SelectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
+    SelectionMenu->addSeparator();
+    RefreshSelectionItem = AddItem(this, SelectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
+                                   [this] { RefreshSelectionItemClick(); });
+    SelectionMenu->addSeparator();
+    QMenu* sort = SelectionMenu->addMenu(QStringLiteral("Сортировать позиции"));
+    sort->setObjectName(QStringLiteral("SortMenu"));
+    SortItems << AddItem(this, sort, "SortOrderItem", QStringLiteral("По заказам"), {}, [this] { SortOrderItemClick(); })
+              << AddItem(this, sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); })
+              << AddItem(this, sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); })
+              << AddItem(this, sort, "SortFileNameItem", QStringLiteral("По файлам"), {},
+                         [this] { SortFileNameItemClick(); });
+
+    // The dealer exports come with their own dialogs; until then the menu stays out of sight.
+    ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
+    ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
+    QMenu* exports = ServiceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
+    exports->setObjectName(QStringLiteral("ExportMenu"));
+    for (auto [name, caption] : {std::pair{"ExportTBMItem", "Формат \"ТБМ Навигатор\""},
+                                 std::pair{"ExportVorneItem", "Формат \"ВорнеБела\""},
+                                 std::pair{"ExportXMLItem", "Формат XML"}}) {
+        QAction* item = exports->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        item->setVisible(false);
+        item->setEnabled(false);
+    }
+    ServiceMenu->menuAction()->setVisible(false);
+}
+
+QList<QMenu*> TOrderSelectionForm::MergedMenus() { return {SelectionMenu, ServiceMenu}; }
+
+QAction* TOrderSelectionForm::Item(const QString& caption) const
+{
+    for (QMenu* menu : {SelectionMenu, ServiceMenu})
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->text() == caption)
+                return action;
+    return nullptr;
+}
+
+void TOrderSelectionForm::UpdateCommands(TMainForm& frame)
+{
+    const bool selected = SelectedRow() >= 0;
+    DeletePosItem->setEnabled(selected);
+    AddOrderItem->setEnabled(true);
+    RefreshSelectionItem->setEnabled(SelectionObject->Count() > 0);
+    for (QAction* sort : SortItems)
+        sort->setEnabled(SelectionObject->Count() > 1);
+    if (frame.ActiveChild() != this)
+        return;
+    frame.SaveAction()->setEnabled(!State.Saved);
+    frame.SaveAllAction()->setEnabled(!State.Saved);
+    frame.SaveButAction()->setEnabled(!State.Saved);
+    frame.SaveAsAction()->setEnabled(true);
+    // Printing comes with the report list; the button stays off until then.
+    frame.PrintButAction()->setEnabled(false);
+    frame.OrderPropAction()->setEnabled(true);
+    frame.NewPosAction()->setEnabled(true);
+    frame.EditPosAction()->setEnabled(false);
+    frame.DeletePosAction()->setEnabled(selected);
+}
+
+// Entries appended get rows of their own; entries that were there are rewritten in place. The
+// current row follows the last entry touched.
+void TOrderSelectionForm::TouchedEntries(const QList<int>& touched, int rowsBefore)
+{
+    if (touched.isEmpty())
+        return;
+    Model->RowsAppended();
+    for (int index : touched)
+        if (index < rowsBefore)
+            Model->RowChanged(index);
+    MarkChanged();
+    SelectRow(touched.last());
+}
+
+void TOrderSelectionForm::AddOrderItemClick()
+{
+    const QStringList paths = ChooseOrderFiles ? ChooseOrderFiles() : QStringList();
+    if (!paths.isEmpty())
+        AddOrderFiles(paths);
+    List->setFocus();
+    Refresh();
+}
+
+void TOrderSelectionForm::AddOrderFiles(const QStringList& paths)
+{
+    TWaitGuard wait;
+    for (const QString& path : paths) {
+        const int before = SelectionObject->Count();
+        TouchedEntries(AddOrderToSelection(*SelectionObject, path), before);
+    }
+    Refresh();
+}
+
+void TOrderSelectionForm::AddMarkedOrders()
+{
+    TOrderListForm* source = Source.data();
+    Source.clear();
+    if (!source)
+        return;
+    {
+        TWaitGuard wait;
+        const int before = SelectionObject->Count();
+        // The registry is read afresh: another running copy may have changed the rows.
+        TTable& registry = RegistryTable();
+        if (ReloadRegistry(registry))
+            TouchedEntries(AddRegistryOrdersToSelection(*SelectionObject, registry, source->MarkedOrders()), before);
+        source->ClearMarks();
+    }
+    Refresh();
+}
+
+void TOrderSelectionForm::DeletePosItemClick()
+{
+    const int row = SelectedRow();
+    if (row < 0 || !ShowConfirm(QStringLiteral("Удалить позицию?")))
+        return;
+    SelectionObject->Delete(row);
+    Model->RowRemoved(row);
+    MarkChanged();
+    SelectRow(qMin(row, SelectionObject->Count() - 1));
+    Refresh();
+}
+
+// The entries are read again from their order files. The list shows what the files hold now, and
+// a refresh that changed anything leaves the selection to be saved.
+void TOrderSelectionForm::RefreshSelectionItemClick()
+{
+    if (SelectionObject->Count() == 0 || !ShowConfirm(QStringLiteral("Обновить данные выборки?")))
+        return;
+    {
+        TWaitGuard wait;
+        const auto before = EntryValues(*SelectionObject);
+        SelectionObject->Refresh(true);
+        if (EntryValues(*SelectionObject) != before) {
+            Model->RowsChanged();
+            MarkChanged();
+        }
+    }
+    Refresh();
+}
+
+void TOrderSelectionForm::Sorted()
+{
+    Model->RowsChanged();
+    MarkChanged();
+    SelectRow(State.CurrentIndex);
+    Refresh();
+}
+
+void TOrderSelectionForm::SortOrderItemClick()
+{
+    SelectionObject->SortByOrderPos();
+    Sorted();
+}
+
+void TOrderSelectionForm::SortPosItemClick()
+{
+    SelectionObject->SortByPosOrder();
+    Sorted();
+}
+
+void TOrderSelectionForm::SortNameItemClick()
+{
+    SelectionObject->SortByNameOrderPos();
+    Sorted();
+}
+
+void TOrderSelectionForm::SortFileNameItemClick()
+{
+    SelectionObject->SortByFileOrderPos();
+    Sorted();
+}
+
+void TOrderSelectionForm::ToggleAllIncluded()
+{
+    TokfOrderSelection& selection = *SelectionObject;
+    if (selection.Count() == 0)
+        return;
+    const bool included = !selection.Entry(0).Included;
+    for (int i = 0; i < selection.Count(); ++i)
+        selection.Entry(i).Included = included;
+    Model->RowsChanged();
+    MarkChanged();
+    Refresh();
+}
+
+void TOrderSelectionForm::MoveEntry(int from, int to)
+{
+    const int count = SelectionObject->Count();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    SelectionObject->Move(from, to);
+    Model->RowsChanged();
+    SelectRow(to);
+    MarkChanged();
+    Refresh();
+}
+
+void TOrderSelectionForm::PropertyItemClick()
+{
+    bool priceSettingsChanged = false;
+    // The dialog's price report is not used: the selection holds no prices of its own, its
+    // material list is priced afresh whenever it is built.
+    if (HeaderDialog && HeaderDialog(*SelectionObject, priceSettingsChanged)) {
+        MakePricingContext();
+        MarkChanged();
+    }
+    Refresh();
+    if (!Source.isNull())
+        Frame.PostDeferred(this, WM_ADDMARKEDORDERS);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class TokfOrderSelection;
+
+// The rows of the selection window's list, read straight from the selection: one row per entry.
+// Sizes show without decimals in rows built with the list and with one decimal in rows rewritten
+// in place afterwards (sorted, moved, replaced), as the window always showed them.
+class TSelectionListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum TColumn { colIncluded, colOrderNo, colPosNo, colWidth, colHeight, colNumber, colName, colFile, ColumnCount };
+
+    explicit TSelectionListModel(TokfOrderSelection& selection, QObject* parent = nullptr);
+
+    // The entries were added, removed or replaced as a whole: the list is built anew.
+    void Rebuild();
+    // Entries appended at the end get rows of their own.
+    void RowsAppended();
+    // The same rows with new contents, rewritten in place.
+    void RowsChanged();
+    void RowChanged(int row);
+    void RowRemoved(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+
+signals:
+    // The user ticked or cleared a row's check box; the entry's flag already follows it.
+    void IncludedChanged(int row);
+
+private:
+    TokfOrderSelection& Selection;
+    std::vector<bool> Rewritten;
+};
