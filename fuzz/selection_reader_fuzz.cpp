@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/error.h"
+#include "foundation/typed_stream.h"
 #include "model/selection.h"
 #include "model/versions.h"
 #include "model_fuzz_support.h"
