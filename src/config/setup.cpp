@@ -64,11 +64,13 @@ struct TRegBool
 {
     const char* Name;
     bool TokfSetup::*Field;
+    bool Default = true;
 };
 const TRegBool RegBools[] = {
     {"AlertIfNotFull", &TokfSetup::AlertIfNotFull}, {"AutoReg", &TokfSetup::AutoReg},
     {"AutoOpenReg", &TokfSetup::AutoOpenReg},       {"MoveToRecycled", &TokfSetup::MoveToRecycled},
     {"AutoLoadCurrency", &TokfSetup::AutoLoadCurrency},
+    {"ShowDealerExports", &TokfSetup::ShowDealerExports, false},
 };
 
 QString K(const char* key) { return QString::fromLatin1(key); }
@@ -224,7 +226,7 @@ void TokfSetup::LoadRegistry()
     for (const auto& v : RegInts)
         this->*v.Field = v.Default;
     for (const auto& v : RegBools)
-        this->*v.Field = true;
+        this->*v.Field = v.Default;
     try {
         TRegistry reg;
         reg.OpenKey(RegistryBaseKey, true);

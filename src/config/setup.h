@@ -79,6 +79,8 @@ public:
     bool AutoOpenReg = false;
     bool MoveToRecycled = false;
     bool AutoLoadCurrency = false;
+    // The dealer export commands of the order and selection windows; hidden unless asked for.
+    bool ShowDealerExports = false;
 
     bool Loaded = false;
 

@@ -9,20 +9,18 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "catalog/data_module.h"
-#include "config/setup.h"
 #include "config/window_requests.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ui/navigator.h"
 #include "platform/db/dataset_routines.h"
 #include "platform/db/table.h"
+#include "windows/child_placement.h"
 #include "windows/main_form.h"
 #include "windows/registry_grid_model.h"
 
@@ -372,24 +370,15 @@ void TOrderListForm::Deferred(int message)
 void TOrderListForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Placed)
-        return;
+    if (!Placed)
+        PlaceInFrameCorner(*this, QSize(980, 640));
     Placed = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
-                                                                   && !sub->isMinimized()) {
-        const QSize room = sub->mdiArea()->viewport()->size();
-        sub->resize(QSize(qMin(980, room.width()), qMin(640, room.height())).expandedTo(QSize(400, 300)));
-        sub->move(0, 0);
-    }
 }
 
 void TOrderListForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!isVisible() || !HasSetup())
-        return;
-    const QWidget* sub = parentWidget() ? parentWidget() : this;
-    Setup().OrderWinState = sub->isMaximized() ? wsMaximized : sub->isMinimized() ? wsMinimized : wsNormal;
+    StoreChildWindowState(*this);
 }
 
 void TOrderListForm::closeEvent(QCloseEvent* event)

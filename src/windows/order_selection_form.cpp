@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "model/pricing.h"
 #include "model/selection.h"
 #include "windows/entry_list_view.h"
+#include "windows/child_placement.h"
 #include "windows/main_form.h"
 #include "windows/order_list_form.h"
 #include "windows/selection_list_model.h"
@@ -266,25 +266,15 @@ void TOrderSelectionForm::Deferred(int message)
 void TOrderSelectionForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Placed)
-        return;
+    if (!Placed)
+        PlaceInFrameCorner(*this, QSize(1100, 640));
     Placed = true;
-    // A new window opens in the frame's top-left corner, as large as the area comfortably allows.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
-                                                                   && !sub->isMinimized()) {
-        const QSize room = sub->mdiArea()->viewport()->size();
-        sub->resize(QSize(qMin(1100, room.width()), qMin(640, room.height())).expandedTo(QSize(400, 300)));
-        sub->move(0, 0);
-    }
 }
 
 void TOrderSelectionForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!isVisible() || !HasSetup())
-        return;
-    const QWidget* sub = parentWidget() ? parentWidget() : this;
-    Setup().OrderWinState = sub->isMaximized() ? wsMaximized : sub->isMinimized() ? wsMinimized : wsNormal;
+    StoreChildWindowState(*this);
 }
 
 void TOrderSelectionForm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "export/ui/dealer_exports.h"
 #include "windows/child_window.h"
 
 class QAction;
@@ -129,6 +130,7 @@ private:
 
     QMenu* SelectionMenu = nullptr;
     QMenu* ServiceMenu = nullptr;
+    TDealerExportItems ExportItems;
     QAction* PropertyItem = nullptr;
     QAction* AddOrderItem = nullptr;
     QAction* DeletePosItem = nullptr;

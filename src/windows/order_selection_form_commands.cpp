@@ -79,20 +79,11 @@ void TOrderSelectionForm::CreateMenus()
               << AddItem(this, sort, "SortFileNameItem", QStringLiteral("По файлам"), {},
                          [this] { SortFileNameItemClick(); });
 
-    // The dealer exports come with their own dialogs; until then the menu stays out of sight.
     ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
     ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    QMenu* exports = ServiceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
-    exports->setObjectName(QStringLiteral("ExportMenu"));
-    for (auto [name, caption] : {std::pair{"ExportTBMItem", "Формат \"ТБМ Навигатор\""},
-                                 std::pair{"ExportVorneItem", "Формат \"ВорнеБела\""},
-                                 std::pair{"ExportXMLItem", "Формат XML"}}) {
-        QAction* item = exports->addAction(QString::fromUtf8(caption));
-        item->setObjectName(QString::fromLatin1(name));
-        item->setVisible(false);
-        item->setEnabled(false);
-    }
-    ServiceMenu->menuAction()->setVisible(false);
+    ExportItems = AddDealerExportItems(*ServiceMenu, [this](TExportFormat format) {
+        RunDealerExport(format, *SelectionObject, this);
+    });
 }
 
 QList<QMenu*> TOrderSelectionForm::MergedMenus() { return {SelectionMenu, ServiceMenu}; }
@@ -114,6 +105,7 @@ void TOrderSelectionForm::UpdateCommands(TMainForm& frame)
     RefreshSelectionItem->setEnabled(SelectionObject->Count() > 0);
     for (QAction* sort : SortItems)
         sort->setEnabled(SelectionObject->Count() > 1);
+    UpdateDealerExportItems(ExportItems, SelectionObject->AnyIncluded());
     if (frame.ActiveChild() != this)
         return;
     frame.SaveAction()->setEnabled(!State.Saved);

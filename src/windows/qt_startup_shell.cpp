@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,7 +18,9 @@
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
 #include "config/ui/splash_form.h"
+#include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
+#include "platform/report/ui/report_designer.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
 
@@ -71,7 +74,8 @@ void WireSettingsCommands(TMainForm& frame)
         if (!HasSetup())
             return;
         TokfSetup& s = Setup();
-        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency};
+        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency,
+                        s.ShowDealerExports};
         if (!TOptionsDlg::Run(v, &frame))
             return;
         s.AlertIfNotFull = v.AlertIfNotFull;
@@ -79,6 +83,13 @@ void WireSettingsCommands(TMainForm& frame)
         s.AutoOpenReg = v.AutoOpenReg;
         s.MoveToRecycled = v.MoveToRecycled;
         s.AutoLoadCurrency = v.AutoLoadCurrency;
+        s.ShowDealerExports = v.ShowDealerExports;
+        // The open documents show or hide their dealer export commands at once.
+        frame.UpdateMenuItems();
+    };
+    c.FtpSetup = [&frame] {
+        if (HasSetup())
+            TFTPSetupDlg::Run(Setup(), &frame);
     };
     c.PriceGroups = [&frame] {
         if (TDM* dm = TDM::Current())
@@ -104,11 +115,28 @@ void WireSettingsCommands(TMainForm& frame)
         if (HasSetup())
             Setup().DebugMode = on;
     };
+    c.ReportDesigner = [&frame] { RunReportDesigner(frame, StartConfig().ReportDir); };
     c.PrinterSetup = [&frame] {
         QPrintDialog dialog(&SharedPrinter(), &frame);
         dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
         dialog.exec();
     };
+}
+
+void RunReportDesigner(QWidget& frame, const QString& reportFolder, const std::function<void(TReport&)>& bindDocument,
+                       const QString& documentCaption)
+{
+    // Modal like the dialogs: the frame cannot close under unsaved template changes.
+    auto* designer = new TReportDesignerForm(reportFolder, &frame);
+    designer->BindDocument = bindDocument;
+    designer->DocumentCaption = documentCaption;
+    designer->CheckNow();
+    designer->setWindowFlag(Qt::Window);
+    designer->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    designer->show();
+    loop.exec();
 }
 
 TQtStartupShell::TQtStartupShell() = default;

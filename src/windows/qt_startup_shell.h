@@ -9,6 +9,7 @@
 #include "windows/main_form.h"
 
 class TChildFactory;
+class TReport;
 
 // The windows of start-up on Qt: the chooser, the splash, the main window with its commands wired
 // to the settings dialogs, and the message loop.
@@ -49,3 +50,7 @@ private:
 
 // The frame's settings dialogs on the settings object and the catalogue tables.
 void WireSettingsCommands(TMainForm& frame);
+// The report designer on the templates of the report folder, until the user closes it. The
+// preview shows the document bindDocument binds (the current order or selection), or an empty one.
+void RunReportDesigner(QWidget& frame, const QString& reportFolder,
+                       const std::function<void(TReport&)>& bindDocument = {}, const QString& documentCaption = {});

@@ -129,7 +129,8 @@ TEST_F(SetupTest, RegistryValuesAndDesignerSizeAreWrittenBack)
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("AutoReg")), 0);
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("AutoOpenReg")), 0);
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("AutoLoadCurrency")), 1);
-    EXPECT_EQ(reg.GetValueNames().size(), 10);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("ShowDealerExports")), 0);
+    EXPECT_EQ(reg.GetValueNames().size(), 11);
 }
 
 TEST_F(SetupTest, RegistryFailuresAreShownAndTheFileIsStillWritten)

@@ -477,3 +477,32 @@ TEST_F(OrderSelectionFormTest, ClosingWithChangesAsksToSave)
 }
 
 } // namespace
+
+namespace {
+
+// The dealer exports stay out of sight until the options show them; then they ask before the dialog.
+TEST_F(OrderSelectionFormTest, DealerExportsAppearWithTheSetting)
+{
+    TOrderSelectionForm* form = NewSelection();
+    ASSERT_NE(form, nullptr);
+    QMenu* service = form->MergedMenus().value(1);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->title(), QStringLiteral("Сервис"));
+    EXPECT_FALSE(service->menuAction()->isVisible());
+
+    Settings->ShowDealerExports = true;
+    Frame->UpdateMenuItems();
+    EXPECT_TRUE(service->menuAction()->isVisible());
+    auto* tbm = service->findChild<QAction*>(QStringLiteral("ExportTBMItem"));
+    ASSERT_NE(tbm, nullptr);
+    EXPECT_FALSE(tbm->isEnabled()) << "an empty selection has nothing to send";
+
+    Add(*form, {Order(QStringLiteral("Э-1"), 2)});
+    EXPECT_TRUE(tbm->isEnabled());
+    Messages().Clear();
+    Messages().Answer(0);
+    tbm->trigger();
+    EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Экспортировать данные в формат \"ТБМ Навигатор\"?")});
+}
+
+} // namespace

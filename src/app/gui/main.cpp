@@ -8,6 +8,7 @@
 #include "engine/fittings_engine.h"
 #include "engine/ui/lookup_article_chooser.h"
 #include "foundation/ui/qt_messages.h"
+#include "reports/okf_fr_draw_view.h"
 #include "windows/qt_startup_shell.h"
 
 int main(int argc, char** argv)
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     // Alternative articles are the user's choice here; the command-line tool decides by its option.
     TLookupArticleChooser chooser;
     Engine::SetArticleChooser(&chooser);
+    // Report templates may show position sketches from now until the program ends.
+    const TokfFRDrawObject sketchObject;
 
     TQtMessages messages;
     InstallMessageHandler(&messages);

@@ -23,7 +23,8 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
       AutoLoadCurrencyCheck(Check("AutoLoadCurrencyCheck", QStringLiteral("Автозагрузка курсов валют"))),
       AutoRegCheck(Check("AutoRegCheck", QStringLiteral("Авторегистрация и обновление при сохранении заказа"))),
       AutoOpenRegCheck(Check("AutoOpenRegCheck", QStringLiteral("Автоматическая загрузка реестра при загрузке"))),
-      MoveToRecycledCheck(Check("MoveToRecycledCheck", QStringLiteral("Перемещать удаленные из реестра заказы в мусорку")))
+      MoveToRecycledCheck(Check("MoveToRecycledCheck", QStringLiteral("Перемещать удаленные из реестра заказы в мусорку"))),
+      ShowDealerExportsCheck(Check("ShowDealerExportsCheck", QStringLiteral("Показывать экспорт для дилеров в меню \"Сервис\"")))
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     setWindowTitle(QStringLiteral("Параметры"));
@@ -31,6 +32,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(AlertIfNotFullCheck);
     generalLayout->addWidget(AutoLoadCurrencyCheck);
+    generalLayout->addWidget(ShowDealerExportsCheck);
     auto* registry = new QGroupBox(QStringLiteral("Реестр и файлы заказов"));
     auto* registryLayout = new QVBoxLayout(registry);
     registryLayout->addWidget(AutoRegCheck);
@@ -59,6 +61,7 @@ void TOptionsDlg::SetValues(const TOptionValues& v)
     AutoRegCheck->setChecked(v.AutoReg);
     AutoOpenRegCheck->setChecked(v.AutoOpenReg);
     MoveToRecycledCheck->setChecked(v.MoveToRecycled);
+    ShowDealerExportsCheck->setChecked(v.ShowDealerExports);
 }
 
 TOptionValues TOptionsDlg::Values() const
@@ -69,6 +72,7 @@ TOptionValues TOptionsDlg::Values() const
     v.AutoReg = AutoRegCheck->isChecked();
     v.AutoOpenReg = AutoOpenRegCheck->isChecked();
     v.MoveToRecycled = MoveToRecycledCheck->isChecked();
+    v.ShowDealerExports = ShowDealerExportsCheck->isChecked();
     return v;
 }
 

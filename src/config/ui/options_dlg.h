@@ -12,6 +12,7 @@ struct TOptionValues
     bool AutoOpenReg = true;
     bool MoveToRecycled = true;
     bool AutoLoadCurrency = true;
+    bool ShowDealerExports = false;
 };
 
 class TOptionsDlg : public QDialog
@@ -30,4 +31,5 @@ public:
     QCheckBox* AutoRegCheck;
     QCheckBox* AutoOpenRegCheck;
     QCheckBox* MoveToRecycledCheck;
+    QCheckBox* ShowDealerExportsCheck;
 };

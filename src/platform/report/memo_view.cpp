@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/report/report_error.h"
@@ -54,10 +55,13 @@ QString VAlignText(Qt::Alignment align)
 
 // Breaks one paragraph the way Qt lays it out, at word boundaries and, for a word longer than
 // the line, anywhere.
-void WrapParagraph(const QString& text, const QFont& font, double width, QStringList& lines)
+// The widths (canvas units) go with the lines, so that drawing them aligned measures nothing.
+void WrapParagraph(const QString& text, const QFont& font, double width, QStringList& lines, QList<double>& widths)
 {
-    if (width <= 0 || text.isEmpty() || QFontMetricsF(font).horizontalAdvance(text) <= width) {
+    const double natural = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
+    if (width <= 0 || natural <= width) {
         lines << text;
+        widths << natural;
         return;
     }
     QTextLayout layout(text, font);
@@ -71,6 +75,7 @@ void WrapParagraph(const QString& text, const QFont& font, double width, QString
         while (!piece.isEmpty() && piece.back().isSpace())
             piece.chop(1);
         lines << piece;
+        widths << line.naturalTextWidth();
     }
     layout.endLayout();
 }
@@ -170,20 +175,24 @@ void TMemoView::SetShownText(const QString& text)
 void TMemoView::BreakLines(const QString& text)
 {
     ShownLines.clear();
+    LineWidths.clear();
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normal.split(QLatin1Char('\n'));
     const double width = WordWrap ? ToCanvas(Geometry.width() - 2 * Padding) : 0;
     for (const QString& paragraph : paragraphs)
-        WrapParagraph(paragraph, Compiled->Font, width, ShownLines);
+        WrapParagraph(paragraph, Compiled->Font, width, ShownLines, LineWidths);
 }
 
 double TMemoView::LineHeight() const
 {
     if (!Compiled)
         return 0;
-    if (Compiled->LineHeight < 0)
-        Compiled->LineHeight = QFontMetricsF(Compiled->Font).lineSpacing() / CanvasPerMm;
+    if (Compiled->LineHeight < 0) {
+        const QFontMetricsF metrics(Compiled->Font);
+        Compiled->LineHeight = metrics.lineSpacing() / CanvasPerMm;
+        Compiled->Ascent = metrics.ascent();
+    }
     return Compiled->LineHeight;
 }
 
@@ -234,8 +243,10 @@ std::unique_ptr<TReportView> TMemoView::SplitAt(double cut)
     auto rest = std::unique_ptr<TMemoView>(new TMemoView(*this));
     rest->Geometry = QRectF(Geometry.left(), 0, Geometry.width(), Geometry.bottom() - cut);
     rest->ShownLines = ShownLines.mid(keep);
+    rest->LineWidths = LineWidths.mid(keep);
     rest->VAlign = Qt::AlignTop;
     ShownLines = ShownLines.mid(0, keep);
+    LineWidths = LineWidths.mid(0, keep);
     Geometry.setBottom(cut);
     VAlign = Qt::AlignTop;
     return rest;
@@ -248,17 +259,29 @@ void TMemoView::DrawContent(QPainter& painter, const QRectF& rect) const
     const double line = ToCanvas(LineHeight());
     const double pad = ToCanvas(Padding);
     const double textTop = ToCanvas(TextTop());
+    const double room = rect.width() - 2 * pad;
+    // Text that overflows its box is clipped; most text does not, and clipping costs.
+    const bool overflows = textTop + static_cast<double>(ShownLines.size()) * line > rect.bottom() + pad / 2
+                           || std::any_of(LineWidths.cbegin(), LineWidths.cend(), [room](double w) { return w > room; });
     painter.save();
-    painter.setClipRect(rect.adjusted(-pad / 2, -pad / 2, pad / 2, pad / 2), Qt::IntersectClip);
+    if (overflows)
+        painter.setClipRect(rect.adjusted(-pad / 2, -pad / 2, pad / 2, pad / 2), Qt::IntersectClip);
     painter.setFont(Compiled->Font);
     painter.setPen(Color);
-    const int flags = static_cast<int>(Align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip;
+    // Lines are already broken and measured: each is drawn at its baseline without a layout.
     for (qsizetype i = 0; i < ShownLines.size(); ++i) {
-        const QRectF box(rect.left() + pad, textTop + static_cast<double>(i) * line, rect.width() - 2 * pad, line);
-        if (box.top() > rect.bottom())
+        const double top = textTop + static_cast<double>(i) * line;
+        if (top > rect.bottom())
             break;
-        if (!ShownLines[i].isEmpty())
-            painter.drawText(box, flags, ShownLines[i]);
+        const QString& text = ShownLines[i];
+        if (text.isEmpty())
+            continue;
+        double x = rect.left() + pad;
+        if (Align & (Qt::AlignHCenter | Qt::AlignRight)) {
+            const double slack = room - LineWidths.value(i);
+            x += Align & Qt::AlignHCenter ? slack / 2 : slack;
+        }
+        painter.drawText(QPointF(x, top + Compiled->Ascent), text);
     }
     painter.restore();
 }

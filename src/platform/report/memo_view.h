@@ -52,6 +52,7 @@ private:
         std::vector<TMemoPart> Parts;
         QFont Font;
         double LineHeight = -1; // mm, measured on first use (fonts need the application)
+        double Ascent = 0;      // canvas units
         bool UsesPage = false;
     };
 
@@ -61,4 +62,5 @@ private:
 
     std::shared_ptr<TCompiled> Compiled;
     QStringList ShownLines;
+    QList<double> LineWidths; // canvas units
 };

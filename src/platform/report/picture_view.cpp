@@ -1,6 +1,7 @@
 #include "platform/report/picture_view.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QXmlStreamWriter>
@@ -52,6 +53,9 @@ void TPictureView::Compile(const QString& templateFolder)
 
 bool TPictureView::LoadFromFile(const QString& path)
 {
+    // Only a file: a device such as /dev/zero would be read without end.
+    if (!QFileInfo(path).isFile())
+        return false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // A picture in a report needs no more than this; a bigger one is a damaged or hostile file.

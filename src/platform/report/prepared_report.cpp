@@ -22,6 +22,10 @@ void PaintReportPage(QPainter& painter, const TPreparedPage& page, double device
 
 QImage RenderReportPage(const TPreparedPage& page, double dpi)
 {
+    // A picture of a huge sheet at a fine resolution would not fit in memory: at most 40 million pixels.
+    const double pixelsAtDpi = page.SizeMm.width() * page.SizeMm.height() * dpi * dpi / (25.4 * 25.4);
+    if (pixelsAtDpi > 40e6)
+        dpi *= std::sqrt(40e6 / pixelsAtDpi);
     const double perMm = dpi / 25.4;
     QImage image(std::max(1, static_cast<int>(std::lround(page.SizeMm.width() * perMm))),
                  std::max(1, static_cast<int>(std::lround(page.SizeMm.height() * perMm))), QImage::Format_RGB32);

@@ -38,5 +38,5 @@ struct TPreparedReport
 // (a 1200 dpi PDF: 1200 / 25.4). The painter's state is restored.
 void PaintReportPage(QPainter& painter, const TPreparedPage& page, double deviceUnitsPerMm);
 
-// The page on a white image at the given resolution.
+// The page on a white image at the given resolution (lowered for sheets too large to picture).
 QImage RenderReportPage(const TPreparedPage& page, double dpi);

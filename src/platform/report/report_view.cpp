@@ -32,7 +32,7 @@ std::unique_ptr<TReportView> TReportView::SplitAt(double cut)
 void TReportView::Draw(QPainter& painter) const
 {
     const QRectF rect = ToCanvas(Geometry);
-    if (Fill.isValid() && Fill.alpha() > 0)
+    if (TakesFill() && Fill.isValid() && Fill.alpha() > 0)
         painter.fillRect(rect, Fill);
     DrawContent(painter, rect);
     if (!Frame.Any())

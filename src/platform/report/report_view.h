@@ -80,4 +80,6 @@ protected:
     TReportView& operator=(const TReportView&) = default;
 
     virtual void DrawContent(QPainter& painter, const QRectF& rect) const;
+    // Kinds that draw over the whole rectangle themselves take no fill.
+    virtual bool TakesFill() const { return true; }
 };

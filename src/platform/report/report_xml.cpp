@@ -25,7 +25,8 @@ constexpr TPaperName PaperNames[] = {
 };
 
 // Text written over several lines for readability ("<memo>\n    text\n  </memo>") loses the line
-// breaks and indentation around it; anything else is kept as written.
+// breaks and indentation around it; anything else is kept as written. Text that begins or ends
+// with a line break of its own is stored with xml:space="preserve" and read exactly.
 QString MemoText(const QString& raw)
 {
     QString text = raw;
@@ -114,6 +115,15 @@ private:
             ReadPage();
         }
         CheckXml();
+        // Nothing but comments and blanks may follow the report.
+        while (!Xml.atEnd()) {
+            Xml.readNext();
+            if (Xml.isStartElement() || (Xml.isCharacters() && !Xml.isWhitespace())) {
+                Mark();
+                throw TReportSyntaxError(QStringLiteral("после </%1> ничего не должно быть").arg(RootTag));
+            }
+        }
+        CheckXml();
         if (Result.Pages.empty()) {
             Place.clear();
             throw TReportSyntaxError(QStringLiteral("в отчете нет ни одной страницы <page>"));
@@ -172,14 +182,14 @@ private:
         if (parts.size() == 2) {
             const double width = ReportAttr::Length(parts[0]);
             const double height = ReportAttr::Length(parts[1]);
-            if (width >= 20 && height >= 20) {
+            if (width >= 20 && height >= 20 && width <= 3000 && height <= 3000) {
                 page.Paper = QPageSize::Custom;
                 page.CustomSize = QSizeF(width, height);
                 return;
             }
         }
         throw TReportSyntaxError(QStringLiteral("размер листа: A3, A4, A5, A6, B5, Letter, Legal или ширина x высота "
-                                                "в мм (не меньше 20x20), а не «%1»").arg(value));
+                                                "в мм (от 20x20 до 3000x3000), а не «%1»").arg(value));
     }
 
     static bool ReadOrientation(const QString& value)
@@ -276,11 +286,16 @@ private:
         view->Name = Xml.attributes().value(QStringLiteral("name")).toString();
         Place = QStringLiteral("объект %1, полоса %2").arg(view->Name.isEmpty() ? tag : view->Name, band.Title());
         double left = 0, top = 0, width = 0, height = 0;
+        bool preserveSpace = false;
         for (const QXmlStreamAttribute& a : Xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("name"))
                 continue;
+            if (a.qualifiedName() == QLatin1String("xml:space")) {
+                preserveSpace = v == QLatin1String("preserve");
+                continue;
+            }
             if (n == QLatin1String("left"))
                 left = ReportAttr::Length(v);
             else if (n == QLatin1String("top"))
@@ -307,7 +322,7 @@ private:
         view->Geometry = QRectF(left, top, width, height);
         const QString text = Xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         CheckXml();
-        view->ReadText(MemoText(text));
+        view->ReadText(preserveSpace ? text : MemoText(text));
         view->Compile(Folder);
         return view;
     }
@@ -372,6 +387,8 @@ void WriteObject(QXmlStreamWriter& w, const TReportView& view)
         w.writeAttribute(QStringLiteral("print-if"), view.PrintIf);
     view.WriteAttributes(w);
     const QString text = view.Text();
+    if (MemoText(text) != text)
+        w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     if (!text.isEmpty())
         w.writeCharacters(text);
     w.writeEndElement();

@@ -62,9 +62,11 @@ TEST(OptionsDlg, OkCopiesTheChecksBackCancelChangesNothing)
 
     WhenShown<TOptionsDlg>(
         [](TOptionsDlg& d) {
+            EXPECT_FALSE(d.ShowDealerExportsCheck->isChecked());
             d.AutoRegCheck->setChecked(true);
             d.AutoLoadCurrencyCheck->setChecked(false);
             d.MoveToRecycledCheck->setChecked(false);
+            d.ShowDealerExportsCheck->setChecked(true);
         },
         QDialogButtonBox::AcceptRole);
     EXPECT_TRUE(TOptionsDlg::Run(values));
@@ -72,6 +74,7 @@ TEST(OptionsDlg, OkCopiesTheChecksBackCancelChangesNothing)
     EXPECT_FALSE(values.AutoLoadCurrency);
     EXPECT_FALSE(values.MoveToRecycled);
     EXPECT_TRUE(values.AutoOpenReg);
+    EXPECT_TRUE(values.ShowDealerExports);
 }
 
 TEST(FirmInfoDlg, OnlyOkCopiesTheTextsAsTyped)

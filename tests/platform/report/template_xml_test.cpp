@@ -110,6 +110,20 @@ TEST(ReportTemplateXml, MemoTextWrittenOverSeveralLinesLosesOnlyItsLayout)
     EXPECT_EQ(t.Pages[0].Bands[0].Objects[0]->Text(), QStringLiteral("Первая\n  вторая  "));
 }
 
+TEST(ReportTemplateXml, LineBreaksAroundMemoTextSurviveSaving)
+{
+    for (const QString& text : {QStringLiteral("\nпосле пустой строки"), QStringLiteral("\n  с отступом\n"),
+                                QStringLiteral(" \n"), QStringLiteral("перед пустой строкой\n")}) {
+        TReportTemplate t = ReadReportTemplate("<diravir-report><page><band kind=\"report-title\" height=\"10\">"
+                                               "<memo left=\"0\" top=\"0\" width=\"10\" height=\"5\"/>"
+                                               "</band></page></diravir-report>",
+                                               {}, {});
+        t.Pages[0].Bands[0].Objects[0]->ReadText(text);
+        const QByteArray written = WriteReportTemplate(t);
+        EXPECT_EQ(ReadReportTemplate(written, {}, {}).Pages[0].Bands[0].Objects[0]->Text(), text) << written.toStdString();
+    }
+}
+
 TEST(ReportTemplateXml, PicturesComeFromFilesBesideTheTemplate)
 {
     QTemporaryDir dir;
@@ -169,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"bad xml", "<diravir-report><page></diravir-report>", 1, "ошибка XML"},
         TBrokenCase{"foreign root", "<html/>", 1, "это не шаблон отчета"},
         TBrokenCase{"no pages", "<diravir-report/>", 0, "нет ни одной страницы"},
+        TBrokenCase{"after the report", "<diravir-report><page/></diravir-report>\n<x/>", 2, "ошибка XML"},
         TBrokenCase{"newer format", "<diravir-report version=\"2\"/>", 1, "более новой версией"},
         TBrokenCase{"unknown band", InPage("<band kind=\"mastr-data\" height=\"5\"/>"), 3, "неизвестная полоса «mastr-data»"},
         TBrokenCase{"band without kind", InPage("<band height=\"5\"/>"), 3, "не указан вид"},

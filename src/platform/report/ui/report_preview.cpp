@@ -85,7 +85,9 @@ void PaintReportOnPrinter(const TPreparedReport& report, QPrinter& printer, int 
     for (const TPreparedPage& page : report.Pages)
         for (int copy = 0; copy < repeats; ++copy) {
             if (!first) {
-                printer.setPageLayout(LayoutOf(page));
+                // Only PDF-based engines take a new paper mid-document; the preview keeps the first.
+                if (const QPageLayout layout = LayoutOf(page); !printer.pageLayout().isEquivalentTo(layout))
+                    printer.setPageLayout(layout);
                 printer.newPage();
             }
             first = false;
