@@ -2,7 +2,7 @@
 // folder of CSV files. The first byte chooses the table; the rest is its CSV file, the other
 // tables are the small test catalogue's. Damaged input may only fail with TError, and a failed
 // import must leave the previous catalogue and no file of the new one.
-// Seeds: fuzz/corpus/csv, the test catalogue's tables with their table's byte in front.
+// Seeds: fuzz/corpus/csv_import, the test catalogue's tables with their table's byte in front.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 // Parses and evaluates arbitrary text: nothing may crash, hang or leak; failures are TError only.
+// Seeds: fuzz/corpus/expr, the demo catalogue's length formulas and texts using every operator.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

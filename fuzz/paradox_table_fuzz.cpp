@@ -2,7 +2,7 @@
 // do with a catalogue folder. The input is the table file's length (four bytes, little-endian),
 // the table file and the blob file. Damaged input may only fail with TError; every record of a
 // table that opens must read or fail with TError, and no input may keep the reader from ending.
-// Seeds: fuzz/corpus/paradox, the shared sample tables in that form.
+// Seeds: fuzz/corpus/paradox_table, the shared sample tables in that form.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

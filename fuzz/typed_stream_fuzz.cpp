@@ -1,6 +1,7 @@
 // Reads typed-stream values from arbitrary bytes. The first byte seeds the sequence of value
 // kinds to read; the rest is the stream. Damaged input may throw TStreamError and nothing else;
 // every value that was read must survive being written and read back unchanged.
+// Seeds: fuzz/corpus/typed_stream, heads of order and selection files behind a kinds byte.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

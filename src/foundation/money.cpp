@@ -14,7 +14,11 @@ namespace {
 
 TMoney TMoney::FromDouble(long double amount)
 {
-    const long double scaled = amount * 10000.0L;
+    return FromTenThousandths(amount * 10000.0L);
+}
+
+TMoney TMoney::FromTenThousandths(long double scaled)
+{
     // Both limits are exactly representable in long double's 64-bit mantissa.
     if (!std::isfinite(scaled) || scaled >= 9223372036854775807.0L || scaled < -9223372036854775808.0L)
         Overflow();
@@ -79,7 +83,12 @@ TMoney TMoney::operator-() const
 
 TMoney TMoney::operator/(long double divisor) const
 {
-    if (divisor == 0.0L)
+    return MulDiv(1.0L, divisor);
+}
+
+TMoney TMoney::MulDiv(long double numerator, long double denominator) const
+{
+    if (denominator == 0.0L)
         throw TError(QStringLiteral("Деление на ноль"));
-    return FromDouble(ToLongDouble() / divisor);
+    return FromTenThousandths(static_cast<long double>(Value) * numerator / denominator);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // The currency type: an amount held as a whole number of ten-thousandths, so sums are exact and
-// every stored or shown amount has at most four decimals. Products and quotients are computed in
-// long double and rounded half to even back into the type, as the money arithmetic of the
-// catalogue prices demands.
+// every stored or shown amount has at most four decimals. Products and quotients multiply the held
+// integer in long double and round half to even back into the type: converting to a fraction
+// first would let binary noise decide exact ties (83.7250 x 1.15 = 96.28375 must give 96.2838).
 class TMoney
 {
 public:
@@ -32,14 +32,21 @@ public:
     TMoney operator-() const;
     TMoney& operator+=(TMoney other) { return *this = *this + other; }
     TMoney& operator-=(TMoney other) { return *this = *this - other; }
-    TMoney operator*(long double factor) const { return FromDouble(ToLongDouble() * factor); }
-    TMoney operator*(TMoney other) const { return FromDouble(ToLongDouble() * other.ToLongDouble()); }
+    TMoney operator*(long double factor) const { return FromTenThousandths(static_cast<long double>(Value) * factor); }
+    TMoney operator*(TMoney other) const
+    {
+        return FromTenThousandths(static_cast<long double>(Value) * static_cast<long double>(other.Value) / 10000.0L);
+    }
     // Fails with TError on division by zero.
     TMoney operator/(long double divisor) const;
+    // amount x numerator / denominator, rounded once; fails with TError on a zero denominator.
+    TMoney MulDiv(long double numerator, long double denominator) const;
 
     constexpr auto operator<=>(const TMoney&) const = default;
 
 private:
     constexpr explicit TMoney(std::int64_t raw) : Value(raw) {}
+    // Rounded half to even to a whole number of ten-thousandths, with the range checks.
+    static TMoney FromTenThousandths(long double scaled);
     std::int64_t Value = 0;
 };

@@ -131,7 +131,7 @@ TMoney TokfOrder::TotalNDSSum() const
 {
     if (!TotalNDS)
         return {};
-    return TMoney::FromDouble(TotalCost().ToLongDouble() * static_cast<long double>(NDSTax) / 100.0L);
+    return TotalCost().MulDiv(static_cast<long double>(NDSTax), 100.0L);
 }
 
 TMoney TokfOrder::TotalWithNDS() const { return TotalCost() + TotalNDSSum(); }

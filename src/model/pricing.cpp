@@ -72,8 +72,7 @@ TMoney ConvertPrice(TMoney amount, int sourceCurrency, double currentRate)
     if (currentRate == 0)
         throw TError(QStringLiteral("Значение текущей валюты = 0!"));
     const double sourceRate = CheckedRate(PricingContext().Rates, sourceCurrency);
-    return TMoney::FromDouble(amount.ToLongDouble() * static_cast<long double>(sourceRate)
-                              / static_cast<long double>(currentRate));
+    return amount.MulDiv(static_cast<long double>(sourceRate), static_cast<long double>(currentRate));
 }
 
 double PriceGroupMarkup(int group, int column)
@@ -101,5 +100,5 @@ TMoney ArticlePrice(const QString& articleId, bool quiet)
     }
     const TMoney price = ConvertPrice(article->Price, article->Currency, currentRate);
     const double markup = article->PriceGrp != 0 ? RoundTo(PriceGroupMarkup(article->PriceGrp, 0), 4) : 0.0;
-    return TMoney::FromDouble(price.ToLongDouble() * (1.0L + static_cast<long double>(markup) / 100.0L));
+    return price * (1.0L + static_cast<long double>(markup) / 100.0L);
 }

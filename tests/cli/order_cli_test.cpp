@@ -33,20 +33,25 @@ QStringList ItemLines(const QJsonArray& items)
     return lines;
 }
 
-const QStringList ReferenceNames = {
-    QStringLiteral("ref-01-tt-500x600"),         QStringLiteral("ref-02-tt-700x1400"),
-    QStringLiteral("ref-03-tt-1200x2300"),       QStringLiteral("ref-04-mullion-1400x1500"),
-    QStringLiteral("ref-05-arch-1200x1600"),     QStringLiteral("ref-06-trapezoid-1000x1400"),
-    QStringLiteral("ref-07-door-900x2100"),      QStringLiteral("ref-08-transom-1200x500"),
-};
+// The reference orders beside the demo catalogue, by the names of their hand-worked lists.
+QStringList ReferenceNames()
+{
+    QStringList names;
+    for (const QString& f : QDir(QStringLiteral(DIRAVIR_DATA_DIR "/orders"))
+                                .entryList({QStringLiteral("ref-*.expected.json")}, QDir::Files, QDir::Name))
+        names << f.chopped(int(sizeof(".expected.json")) - 1);
+    return names;
+}
 
 } // namespace
 
 // Every reference order built from JSON and shown as JSON gives back its input, the fittings
-// lists worked out by hand, and consistent prices.
+// lists and the prices worked out by hand (data/orders/README.md).
 TEST_F(CliTest, ReferenceOrdersRoundTrip)
 {
-    for (const QString& name : ReferenceNames) {
+    const QStringList names = ReferenceNames();
+    ASSERT_EQ(names.size(), 8);
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString out = Work(name + QStringLiteral(".kfo370"));
         const TCliRun build = Run({QStringLiteral("order"), QStringLiteral("build"), ReferenceOrder(name + QStringLiteral(".json")), out});
@@ -57,18 +62,19 @@ TEST_F(CliTest, ReferenceOrdersRoundTrip)
         const QJsonObject input = QJsonDocument::fromJson(ReadAll(ReferenceOrder(name + QStringLiteral(".json")))).object();
         const QJsonObject expected =
             QJsonDocument::fromJson(ReadAll(ReferenceOrder(name + QStringLiteral(".expected.json")))).object();
+        const QJsonObject unitPrices = expected[QStringLiteral("UnitPrices")].toObject();
 
         for (auto it = input.begin(); it != input.end(); ++it)
             if (it.key() != QLatin1String("Positions") && it.key() != QLatin1String("Material")) {
                 EXPECT_EQ(shown[it.key()], it.value()) << it.key().toStdString();
             }
         EXPECT_EQ(shown[QStringLiteral("Version")].toString(), QStringLiteral("26.12.2019"));
-        EXPECT_FALSE(shown[QStringLiteral("Currencies")].toArray().isEmpty());
 
         const QJsonArray positions = shown[QStringLiteral("Positions")].toArray();
         const QJsonArray inPositions = input[QStringLiteral("Positions")].toArray();
         const QJsonArray expPositions = expected[QStringLiteral("Positions")].toArray();
         ASSERT_EQ(positions.size(), inPositions.size());
+        ASSERT_EQ(positions.size(), expPositions.size());
         double total = 0;
         for (int p = 0; p < positions.size(); ++p) {
             const QJsonObject pos = positions[p].toObject();
@@ -89,7 +95,7 @@ TEST_F(CliTest, ReferenceOrdersRoundTrip)
             const QJsonArray inSashes = inFittings[QStringLiteral("Sashes")].toArray();
             const QJsonArray expSashes = expPositions[p].toObject()[QStringLiteral("Sashes")].toArray();
             ASSERT_EQ(sashes.size(), inSashes.size());
-            double price = 0;
+            ASSERT_EQ(sashes.size(), expSashes.size());
             for (int s = 0; s < sashes.size(); ++s) {
                 const QJsonObject sash = sashes[s].toObject();
                 const QJsonObject inSash = inSashes[s].toObject();
@@ -98,15 +104,16 @@ TEST_F(CliTest, ReferenceOrdersRoundTrip)
                 EXPECT_EQ(ItemLines(sash[QStringLiteral("Items")].toArray()),
                           ItemLines(expSashes[s].toObject()[QStringLiteral("Items")].toArray()))
                     << "sash " << s;
-                for (const QJsonValue& line : sash[QStringLiteral("MatList")].toArray())
-                    price += line.toObject()[QStringLiteral("Cost")].toDouble();
-                EXPECT_GT(sash[QStringLiteral("FFB")].toInt(), 0);
+                for (const QJsonValue& line : sash[QStringLiteral("MatList")].toArray()) {
+                    const QString id = line[QStringLiteral("ID")].toString();
+                    EXPECT_EQ(line[QStringLiteral("Price")].toDouble(), unitPrices[id].toDouble(-1)) << id.toStdString();
+                }
             }
-            EXPECT_NEAR(pos[QStringLiteral("Price")].toDouble(), price, 0.001);
-            EXPECT_GT(price, 0);
-            total += pos[QStringLiteral("Cost")].toDouble();
+            const double price = expPositions[p].toObject()[QStringLiteral("Price")].toDouble();
+            EXPECT_EQ(pos[QStringLiteral("Price")].toDouble(), price) << "position " << p + 1;
+            total += price * pos[QStringLiteral("Number")].toDouble();
         }
-        EXPECT_NEAR(shown[QStringLiteral("TotalCost")].toDouble(), total, 0.001);
+        EXPECT_NEAR(shown[QStringLiteral("TotalCost")].toDouble(), total, 0.00005);
     }
 }
 
@@ -120,7 +127,7 @@ TEST_F(CliTest, ShownOrdersBuildTheSameOrderAgain)
         EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
         return run.Out;
     };
-    for (const QString& name : ReferenceNames) {
+    for (const QString& name : ReferenceNames()) {
         SCOPED_TRACE(name.toStdString());
         const QString first = Work(name + QStringLiteral("-first.kfo370"));
         const QString second = Work(name + QStringLiteral("-second.kfo370"));

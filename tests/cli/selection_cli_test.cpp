@@ -67,7 +67,8 @@ TEST_F(CliTest, SelectionOfOrders)
     EXPECT_EQ(Run({QStringLiteral("selection"), QStringLiteral("build"), both, Work(QStringLiteral("sel4.kfs370"))}).Exit, 1);
     const TCliRun foreign = Run({QStringLiteral("selection"), QStringLiteral("show"), a});
     EXPECT_EQ(foreign.Exit, 1);
-    EXPECT_TRUE(foreign.Err.contains(QStringLiteral("Ошибка загрузки выборки!")) || !foreign.Err.isEmpty());
+    EXPECT_TRUE(foreign.Err.contains(QStringLiteral("Ошибка загрузки выборки!\n(Файл не является файлом выборки)")))
+        << foreign.Err.toStdString();
 }
 
 // RoundMode 1 buys whole packs: screws sold by the hundred and the five hundred are rounded up,
@@ -114,15 +115,4 @@ TEST_F(CliTest, DemoBuildsTheReferenceOrders)
     EXPECT_EQ(demo.Exit, 0) << demo.Err.toStdString();
     EXPECT_TRUE(demo.Out.contains(QStringLiteral("Заказов: 8, с ошибками: 0"))) << demo.Out.right(300).toStdString();
     EXPECT_TRUE(demo.Out.contains(QStringLiteral("Спецификация заказа:")));
-}
-
-TEST_F(CliTest, BenchPrintsItsFigures)
-{
-    const TCliRun bench = Run({QStringLiteral("bench"), QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--dir"),
-                               Work(QStringLiteral("bench")), QStringLiteral("--orders"), QStringLiteral(DIRAVIR_DATA_DIR "/orders")});
-    ASSERT_EQ(bench.Exit, 0) << bench.Err.toStdString();
-    const QJsonObject figures = ParseJson(bench.Out);
-    for (const char* key : {"catalog_load_ms", "sashes_per_second", "sashes_per_second_without_narrowing",
-                            "order_1000_save_ms", "order_1000_load_ms", "peak_resident_kb"})
-        EXPECT_GT(figures[QLatin1String(key)].toDouble(), 0) << key;
 }

@@ -23,7 +23,7 @@
 using namespace Engine;
 
 // The reference positions shipped with the demo catalogue, calculated through the model and the
-// engine, against the lists worked out by hand beside them.
+// engine, against the lists and prices worked out by hand beside them (data/orders/README.md).
 namespace {
 
 QJsonObject ReadJson(const QString& path)
@@ -79,7 +79,6 @@ TEST_P(DemoReferenceTest, ListsMatchTheWorkedOutOnes)
     TokfCurrencyList rates;
     TakeSnapshot(rates);
     const TPricingContext previous = PricingContext();
-    SetPricingContext({1, 0, &rates});
 
     const QString dir = QStringLiteral(DIRAVIR_DATA_DIR "/orders/");
     const QJsonObject expected = ReadJson(dir + GetParam() + QStringLiteral(".expected.json"));
@@ -88,6 +87,8 @@ TEST_P(DemoReferenceTest, ListsMatchTheWorkedOutOnes)
     const TOrderInput input = ReadOrderInput(file.readAll(), {});
     TokfOrder order;
     ApplyOrderHeader(order, input, {});
+    SetPricingContext({order.Currency, 0, &rates});
+    const QJsonObject unitPrices = expected[QStringLiteral("UnitPrices")].toObject();
     const QJsonArray wanted = expected[QStringLiteral("Positions")].toArray();
     ASSERT_EQ(input.Positions.size(), static_cast<size_t>(wanted.size()));
     for (qsizetype p = 0; p < wanted.size(); ++p) {
@@ -118,7 +119,15 @@ TEST_P(DemoReferenceTest, ListsMatchTheWorkedOutOnes)
             std::sort(want.begin(), want.end());
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, want) << GetParam().toStdString() << " sash " << s + 1;
+            for (int i = 0; i < f.MatList.Count(); ++i) {
+                const TokfMatListItem& line = f.MatList.Line(i);
+                // An article without a worked-out price compares with -1 and fails.
+                EXPECT_EQ(line.Price, TMoney::FromDouble(unitPrices[line.ID].toDouble(-1))) << line.ID.toStdString();
+                EXPECT_EQ(line.ListPrice, line.Price) << line.ID.toStdString();
+            }
         }
+        EXPECT_EQ(c.Price, TMoney::FromDouble(wanted[p].toObject()[QStringLiteral("Price")].toDouble()))
+            << GetParam().toStdString() << " position " << p + 1;
     }
     EXPECT_EQ(chooser.Questions, 0);
     for (TTable* t : Dm->CatalogTables())

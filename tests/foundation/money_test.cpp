@@ -15,6 +15,13 @@ TEST(Money, RoundsHalfToEvenIntoFourDecimals)
         EXPECT_EQ(TMoney::FromDouble(c.Value).Raw(), c.Raw) << static_cast<double>(c.Value);
     // 10.00 at rate 2.0 with a 5 % discount: products rounded, sums exact.
     EXPECT_EQ((TMoney::FromDouble(10) * 2.0L * (1 + -5 / 100.0L)).Raw(), 190000);
+    // Exact ties of the held amount go to the even digit, whatever the binary form of 83.725:
+    // 83.7250 + 15 % = 96.28375, 0.0003 / 2 = 0.00015, 3.5500 x 98.5 = 349.675.
+    EXPECT_EQ((TMoney::FromRaw(837250) * (1 + 15 / 100.0L)).Raw(), 962838);
+    EXPECT_EQ(TMoney::FromRaw(3).MulDiv(1, 2).Raw(), 2);
+    EXPECT_EQ((TMoney::FromRaw(5) / 2).Raw(), 2);
+    EXPECT_EQ(TMoney::FromRaw(35500).MulDiv(98.5L, 1).Raw(), 3496750);
+    EXPECT_THROW(TMoney::FromRaw(1).MulDiv(1, 0), TError);
     EXPECT_THROW(TMoney::FromDouble(1e300L), TError);
     EXPECT_THROW(TMoney::FromDouble(1) / 0.0L, TError);
     EXPECT_THROW(TMoney::FromRaw(INT64_MAX) + TMoney::FromRaw(1), TError);

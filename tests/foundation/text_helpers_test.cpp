@@ -126,7 +126,12 @@ TEST(TextHelpers, SwitchesMatchAsCaseInsensitiveSubstrings)
     EXPECT_FALSE(HasSwitch(QStringLiteral("/test_foundation")));
 }
 
-TEST(TextHelpers, ExecutableVersionIsKnown)
+// The version the application sets at start, else the one the build was made with.
+TEST(TextHelpers, ExecutableVersionPrefersTheApplications)
 {
-    EXPECT_FALSE(ExecutableVersion().isEmpty());
+    ASSERT_TRUE(QCoreApplication::applicationVersion().isEmpty());
+    EXPECT_EQ(ExecutableVersion(), QStringLiteral(DIRAVIR_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7.6"));
+    EXPECT_EQ(ExecutableVersion(), QStringLiteral("9.8.7.6"));
+    QCoreApplication::setApplicationVersion(QString());
 }

@@ -2,7 +2,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "foundation/error.h"
 #include "foundation/typed_stream.h"
@@ -165,6 +169,36 @@ TEST(SpecStream, TextsOfALargeStreamReadBackAsWritten)
     EXPECT_EQ(s.ReadString(), QStringLiteral("верх"));
 }
 
+namespace {
+
+#ifdef Q_OS_UNIX
+// Lets the process write no file larger than `bytes` while it lives (root included), so that
+// writing an existing file's new content fails half-way.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Previous);
+        std::signal(SIGXFSZ, PreviousHandler);
+    }
+
+private:
+    rlimit Previous{};
+    void (*PreviousHandler)(int) = nullptr;
+};
+#endif
+
+} // namespace
+
 // A text the file cannot hold as it is fails the write, naming the character, instead of being
 // stored as "?" or read back cut at a zero.
 TEST(SpecStream, TextTheCodePageLacksIsRefused)
@@ -207,7 +241,22 @@ TEST(SpecStream, WholeFileSaveKeepsThePreviousFileOnFailure)
     EXPECT_EQ(loaded.Bytes(), s.Bytes());
     EXPECT_EQ(loaded.Position(), 0);
 
-    // A target that cannot be replaced: the old content survives and the failure is reported.
+    // The existing file is the target and the new content cannot be written completely: the save
+    // fails and the file keeps its old content, with no temporary file left beside it.
+    const TSpecStream larger(QByteArray(256 * 1024, 'x'));
+    {
+#ifdef Q_OS_UNIX
+        TFileSizeLimit limit(4096);
+#else
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+#endif
+        EXPECT_THROW(SaveStreamToFile(larger, path), TError);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(LoadStreamFromFile(path).Bytes(), s.Bytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("order.kfo370")});
+
+    // Targets that cannot be written at all.
     const QString blocked = dir.filePath(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkpath(blocked));
     EXPECT_THROW(SaveStreamToFile(s, blocked), TError);

@@ -2,6 +2,7 @@
 
 #include "model/construction.h"
 #include "model/order.h"
+#include "figures.h"
 #include "sizing/sash_measure.h"
 #include "sizing/sketch.h"
 #include "sizing/sketch_image.h"
@@ -26,25 +27,6 @@ R Band(const std::vector<TokfSizing>& band, bool vertical)
         }
     }
     return rows;
-}
-
-void Build(TokfConstruction& c, std::uint8_t arrangement, TOutlineShape shape)
-{
-    c.Arrangement = arrangement;
-    c.BuildOutline(shape, 201);
-}
-
-// Side roles as the complect would set them: the sash turns about `open` towards the middle of
-// `rotation` and has its handle in the middle of `handle`.
-void GiveRoles(TokfFlugel& flugel, int open, int rotation, int handle, int mainImage = 1)
-{
-    flugel.Complect = std::make_unique<TokfFurnComp>(&flugel);
-    flugel.Complect->MainImage = mainImage;
-    flugel.Side(open).OpenSide = true;
-    flugel.Side(open).RotSide = rotation;
-    TokfLine& side = flugel.Side(handle);
-    side.HandleSide = true;
-    side.SetHandle(RoundHalfAway(flugel.SideLength(handle) / 2), 0);
 }
 
 bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 160; }
@@ -215,42 +197,20 @@ TEST(SketchDrawing, ConstructionFitsItsRectangle)
     EXPECT_TRUE(InkBox(RenderSketch(c, {50, 50}, SizeOptions({0, 1, 2}))).isEmpty());
 }
 
-// Renders every figure of the position dialog with typical side roles into DIRAVIR_SKETCH_DIR, to
-// be looked at; skipped when the variable is not set.
-TEST(SketchDrawing, FigureGallery)
+// Every figure of the position dialog draws a sketch that fills a fair part of its picture and
+// stays inside it, with room left at the edges.
+TEST(SketchDrawing, EveryFigureDrawsInsideItsPicture)
 {
-    const QString dir = qEnvironmentVariable("DIRAVIR_SKETCH_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SKETCH_DIR not set";
-    QDir().mkpath(dir);
-    const struct {
-        const char* name;
-        std::uint8_t arrangement;
-        TOutlineShape shape;
-        int open, rotation, handle;
-    } figures[] = {
-        {"0-rectangle", arSingle, {1000, 1400, 0, 0, 0, 0, 0}, 0, 2, 2},
-        {"1-mullion-left-main", arLeftMain, {1300, 1400, 1, 600, 700, 0, 0}, 0, 2, 2},
-        {"2-mullion-right-main", arRightMain, {1300, 1400, 2, 600, 700, 0, 0}, 2, 0, 0},
-        {"3-trapezoid-left-lower", arSingle, {1000, 1400, 3, 1000, 0, 0, 0}, 0, 2, 2},
-        {"4-trapezoid-right-lower", arSingle, {1000, 1400, 4, 1000, 0, 0, 0}, 3, 1, 2},
-        {"5-triangle-apex-right", arSingle, {1000, 1000, 5, 0, 0, 0, 0}, 1, 0, 0},
-        {"6-triangle-apex-left", arSingle, {1000, 1000, 6, 0, 0, 0, 0}, 0, 1, 1},
-        {"7-arch", arSingle, {1200, 1600, 7, 339, 0, 700, 700}, 3, 1, 2},
-    };
-    // The same positions in an order file, for the sketch command.
     TokfOrder order;
-    for (const auto& f : figures) {
-        TokfConstruction& c = order.AddPosition();
-        c.PosNo = QLatin1String(f.name).left(1);
-        Build(c, f.arrangement, f.shape);
-        GiveRoles(c.Flugel1, f.open, f.rotation, f.handle);
-        if (f.arrangement != arSingle)
-            GiveRoles(c.Flugel2, 2 - f.open, 2 - f.rotation, 2 - f.handle);
-        for (const auto& [suffix, options] : {std::pair{"-02", SizeOptions({0, 2})}, std::pair{"-01", SizeOptions({0, 1})}}) {
-            const QString file = QStringLiteral("%1/%2%3.png").arg(dir, QLatin1String(f.name), QLatin1String(suffix));
-            EXPECT_TRUE(RenderSketch(c, {480, 480}, options).save(file)) << file.toStdString();
+    const QStringList names = AddEveryFigure(order);
+    ASSERT_EQ(order.PositionCount(), 8);
+    for (int i = 0; i < order.PositionCount(); ++i) {
+        for (const TSizeOptions& options : {SizeOptions({0, 2}), SizeOptions({0, 1})}) {
+            const QRect ink = InkBox(RenderSketch(order.Position(i), {480, 480}, options));
+            SCOPED_TRACE(names[i].toStdString());
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(QRect(2, 2, 476, 476).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+            EXPECT_GE(std::max(ink.width(), ink.height()), 240);
         }
     }
-    EXPECT_TRUE(order.SaveToFile(dir + QStringLiteral("/gallery.kfo370")));
 }

@@ -3,6 +3,7 @@
 
 #include "support/modal_helper.h"
 #include "support/scripted_messages.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    PrepareShots();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TLeftoverModalActions);
     TScriptedMessages messages;
     InstallMessageHandler(&messages);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
@@ -22,6 +23,8 @@ void px_decrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long 
 
 // Paradox counts days from 1 January of the year 1; the Julian day number of day 0 is this.
 static constexpr qint64 ParadoxDayZero = 1721425;
+// The end of 31 December 9999, in the milliseconds of a timestamp field.
+static constexpr double ParadoxLastTimestampMs = 3652060.0 * 86400000.0;
 
 struct TParadoxTable::TImpl
 {
@@ -257,6 +260,13 @@ QVariant TParadoxTable::Value(int field, char* data)
         // blank, whose value bit is clear, as a string of question marks.
         if (AllZero(data, f.Length) || (static_cast<unsigned char>(data[0]) & 0x40) == 0)
             return QVariant();
+        // Places that differ from the field's are a damaged value; pxlib would refuse it too, but
+        // lose the buffer it had taken for the text.
+        if ((static_cast<unsigned char>(data[0]) & 0x3F) != f.Decimals)
+            throw TError(QStringLiteral("%1: недопустимое значение поля %2: %3 знаков после запятой вместо %4")
+                             .arg(QDir::toNativeSeparators(Path), f.Name)
+                             .arg(static_cast<unsigned char>(data[0]) & 0x3F)
+                             .arg(f.Decimals));
         char* text = nullptr;
         if (PX_get_data_bcd(Impl->Doc, reinterpret_cast<unsigned char*>(data), f.Decimals, &text) <= 0 || !text)
             return QVariant();
@@ -283,6 +293,11 @@ QVariant TParadoxTable::Value(int field, char* data)
             return QVariant();
         double v = 0;
         PX_get_data_double(Impl->Doc, data, f.Length, &v);
+        // Milliseconds counted from the start of the calendar (tools write negative ones too); a
+        // count past the year 9999, or no number at all, is no date but a damaged file.
+        if (!(std::fabs(v) < ParadoxLastTimestampMs))
+            throw TError(QStringLiteral("%1: недопустимое значение поля %2: %3")
+                             .arg(QDir::toNativeSeparators(Path), f.Name, QString::number(v, 'g', 17)));
         const qint64 ms = static_cast<qint64>(v);
         const qint64 days = ms / 86400000;
         return QDateTime(QDate::fromJulianDay(days + ParadoxDayZero),

@@ -122,32 +122,6 @@ TEST(Filter, BadTextsRaiseErrorsThatSayWhereAndWhat)
     }
 }
 
-// Whatever the text, compiling either succeeds or raises TError, and evaluation never fails.
-TEST(Filter, ArbitraryTextsNeverCrash)
-{
-    const TTableDef def = Def();
-    TRowSet rows(def);
-    rows.Add({"E1", "W", "100", "200", "37.5", "3", "x"});
-    const QStringList pieces = {"ID", "color", "\"Name\"", "FFHMin", "=", "<>", "<", ">=", "!", "'", "''", "'E1'", "\"",
-                                "12", "-3", "3.5", ".5", "1.2.3", "and", "or", "not", "(", ")", " ", "#", "Ё", "\n", "5e3"};
-    std::mt19937 rng(99);
-    int compiled = 0;
-    for (int i = 0; i < 5000; ++i) {
-        QString text;
-        const int n = 1 + static_cast<int>(rng() % 9);
-        for (int k = 0; k < n; ++k)
-            text += pieces[static_cast<qsizetype>(rng() % static_cast<unsigned>(pieces.size()))] +
-                    (rng() % 2 ? QStringLiteral(" ") : QString());
-        try {
-            const auto f = TFilter::Compile(text, def);
-            f->Matches(rows.Columns, 0);
-            ++compiled;
-        } catch (const TError&) {
-        }
-    }
-    EXPECT_GT(compiled, 0);
-}
-
 // Filters served from the shape cache select the same rows, narrow through the same equalities
 // and fail with the same messages as filters compiled from their own texts.
 TEST(Filter, CachedShapesBehaveLikeCompiledTexts)

@@ -196,6 +196,49 @@ TEST(Paradox, DamagedTablesFailCleanlyAndNeverHang)
     }
 }
 
+// A value its field cannot hold is a damaged record named with the file and field, not a date made
+// of an overflowed integer nor a number read with other places than its field's.
+TEST(Paradox, ValuesTheirFieldCannotHoldAreRefused)
+{
+    REQUIRE_SHARED_FIXTURES();
+    QTemporaryDir dir;
+    const QByteArray typ = FixtureBytes("TypSammlung.DB");
+    TParadoxTable sample(Fixture("TypSammlung.DB"));
+    ASSERT_EQ(sample.Fields()[5].TypeName(), QStringLiteral("bcd"));
+    ASSERT_EQ(sample.Fields()[8].TypeName(), QStringLiteral("timestamp"));
+    // Where a field of the first record of the first data block starts.
+    const auto at = [&](int field) {
+        qsizetype offset = 2048 + 6;
+        for (int i = 0; i < field; ++i)
+            offset += sample.Fields()[i].Length;
+        return offset;
+    };
+    const char placesByte = static_cast<char>((typ[at(5)] & 0xC0) | 7);
+    const struct
+    {
+        int Field;
+        QByteArray Value;
+    } cases[] = {
+        // Stored big-endian with the sign bit set for positive values: 1e20 ms, and an all-ones NaN.
+        {8, QByteArray::fromHex("C415AF1D78B58C40")},
+        {8, QByteArray(8, '\xff')},
+        {5, QByteArray(1, placesByte)}, // 7 places in a field of 6
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = WriteDamaged(dir, {"value", "TypSammlung.DB", "TypSammlung.MB", Patched(typ, at(c.Field), c.Value)}, n++);
+        TParadoxTable t(path);
+        try {
+            t.Record(0);
+            ADD_FAILURE() << c.Value.toHex().constData() << " read";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(t.Fields()[c.Field].Name)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(t.Record(1).size(), 14); // the other records still read
+    }
+}
+
 // Every cut of the sample tables, plain and encrypted, is refused: no cut file reads as a table
 // with fewer records.
 TEST(Paradox, EveryTruncationIsRefused)

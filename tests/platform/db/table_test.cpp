@@ -78,26 +78,35 @@ TEST_F(TableTest, BlanksReadAsEmptyZeroOrFalse)
     EXPECT_THROW(Table.FieldByName(QStringLiteral("Nope")), TError);
 }
 
-// Typed reads give what the value itself converts to: a logical stored as 2 is true, and 1.
-TEST_F(TableTest, TypedReadsAgreeWithTheValue)
+// Typed reads of one row: a logical stored as 2 is true and 1, money reads as its decimal text and
+// rounds half away from zero as an integer.
+TEST_F(TableTest, TypedReadsOfOneRow)
 {
     Db.Exec(QStringLiteral("UPDATE Items SET Flag = 2, Price = 2.5 WHERE ID = 'D'"));
     Table.Refresh();
     ASSERT_TRUE(Table.Locate(QStringLiteral("ID"), QStringLiteral("D")));
-    for (int f = 0; f < Table.FieldCount(); ++f) {
-        const TField& field = Table.Fields(f);
-        const QVariant v = field.Value();
-        SCOPED_TRACE(field.FieldName().toStdString());
-        if (field.DataType() == TFieldType::Logical) {
-            EXPECT_EQ(field.AsInteger(), 1);
-            EXPECT_EQ(field.AsFloat(), 1.0);
-            EXPECT_EQ(field.AsString(), QStringLiteral("True"));
-        } else if (!IsTextType(field.DataType()) && field.DataType() != TFieldType::Date) {
-            EXPECT_EQ(field.AsFloat(), v.toDouble());
-            EXPECT_EQ(field.AsString(), v.isNull() ? QString() : field.DataType() == TFieldType::Money ? QString::number(v.toDouble(), 'g', 15) : v.toString());
-        }
+    const struct
+    {
+        const char* Field;
+        int Integer;
+        double Float;
+        const char* Text;
+    } cases[] = {{"Qty", 5, 5, "5"}, {"Price", 3, 2.5, "2.5"}, {"Key", 4, 4, "4"}, {"Flag", 1, 1, "True"}};
+    for (const auto& c : cases) {
+        const TField& field = Table.FieldByName(QLatin1String(c.Field));
+        EXPECT_EQ(field.AsInteger(), c.Integer) << c.Field;
+        EXPECT_EQ(field.AsFloat(), c.Float) << c.Field;
+        EXPECT_EQ(field.AsString(), QLatin1String(c.Text)) << c.Field;
     }
-    EXPECT_EQ(Table.FieldByName(QStringLiteral("Price")).AsInteger(), 3); // half away from zero
+    EXPECT_EQ(Table.FieldByName(QStringLiteral("Price")).AsCurrency(), TMoney::FromRaw(25000));
+    EXPECT_TRUE(Table.FieldByName(QStringLiteral("Flag")).AsBoolean());
+    EXPECT_EQ(Table.FieldByName(QStringLiteral("Day")).AsString(), QString());
+
+    Db.Exec(QStringLiteral("UPDATE Items SET Price = 1234567.8912 WHERE ID = 'D'"));
+    Table.Refresh();
+    ASSERT_TRUE(Table.Locate(QStringLiteral("ID"), QStringLiteral("D")));
+    EXPECT_EQ(Table.FieldByName(QStringLiteral("Price")).AsString(), QStringLiteral("1234567.8912"));
+    EXPECT_EQ(Table.FieldByName(QStringLiteral("Price")).AsCurrency(), TMoney::FromRaw(12345678912));
 }
 
 TEST_F(TableTest, OrdersByIndexNameAndFieldNames)

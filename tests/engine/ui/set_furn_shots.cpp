@@ -1,5 +1,5 @@
-// The fittings dialog on calculated positions of the demo catalogue, rendered for a look by eye:
-// set DIRAVIR_SHOTS_DIR to a folder.
+// The fittings dialog on calculated positions of the demo catalogue as pictures for a look by eye
+// (see support/shots.h): DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_engine_ui
 #include <QApplication>
 #include <QProcess>
 #include <QRadioButton>
@@ -9,20 +9,13 @@
 #include "engine/ui/fittings_fixture.h"
 #include "engine/ui/set_furn_dlg.h"
 #include "support/modal_helper.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 
 namespace {
 
 class FittingsShots : public TFittingsFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (ShotsDir().isEmpty())
-            GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
-        TFittingsFixture::SetUp();
-    }
-
     void Shoot(TokfConstruction& position, const QString& name, const std::function<void(TSetFurnDlg&)>& choose)
     {
         TSetFurnDlg dialog;
@@ -45,7 +38,9 @@ protected:
     }
 };
 
-TEST_F(FittingsShots, MullionWindowAndDoor)
+} // namespace
+
+DIRAVIR_SHOT_F(FittingsShots, MullionWindowAndDoor)
 {
     TokfConstruction& window = Position(1, 0, {1400.0, 1500.0, {}, {}, {}});
     Shoot(window, QStringLiteral("fittings_mullion"), [](TSetFurnDlg& d) {
@@ -65,5 +60,3 @@ TEST_F(FittingsShots, MullionWindowAndDoor)
         Choose(d.DriveCombo, QStringLiteral("S100-EN"));
     });
 }
-
-} // namespace

@@ -1,5 +1,5 @@
-// Renders the registry and selection windows into PNG files for a look by eye: set
-// DIRAVIR_SHOTS_DIR to a folder.
+// The registry and selection windows as pictures for a look by eye (see support/shots.h):
+// DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_windows --gtest_filter=Shots.RegistryAndASelectionOfTwoOrders
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -9,19 +9,10 @@
 #include "model/selection.h"
 #include "windows/registry_grid_model.h"
 #include "windows/registry_window_fixture.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 
-namespace {
-
-class RegistryShots : public TRegistryWindowFixture
+DIRAVIR_SHOT_F(TRegistryWindowFixture, RegistryAndASelectionOfTwoOrders)
 {
-};
-
-TEST_F(RegistryShots, RegistryAndASelectionOfTwoOrders)
-{
-    const QString dir = ShotsDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     Engine::RegisterFittingsEngine();
     const struct
     {
@@ -64,5 +55,3 @@ TEST_F(RegistryShots, RegistryAndASelectionOfTwoOrders)
     Shot(*Frame, QStringLiteral("selection_maximized"));
     RegisterFittingsCalculator(nullptr);
 }
-
-} // namespace

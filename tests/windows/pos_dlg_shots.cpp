@@ -1,4 +1,5 @@
-// The position dialog rendered for a look by eye: set DIRAVIR_SHOTS_DIR to a folder.
+// The position dialog as pictures for a look by eye (see support/shots.h):
+// DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_windows --gtest_filter=Shots.PositionDialog
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,15 +9,11 @@
 #include "foundation/ui/num_edit.h"
 #include "model/order.h"
 #include "support/modal_helper.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 #include "windows/simple_pos_prop_dlg.h"
 
-namespace {
-
-TEST(Screenshots, PositionDialog)
+DIRAVIR_SHOT(PositionDialog)
 {
-    if (ShotsDir().isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     QTemporaryDir folder;
     TStartConfig config;
     config.CatalogDir = folder.path();
@@ -47,5 +44,3 @@ TEST(Screenshots, PositionDialog)
     dialog.Execute(&position);
     InstallSetup(nullptr);
 }
-
-} // namespace

@@ -1,6 +1,5 @@
-// Renders the catalogue dialogs on the demo catalogue into PNG files for a look by eye: set
-// DIRAVIR_SHOTS_DIR to a folder.
-#include <QDir>
+// The catalogue dialogs on the demo catalogue as pictures for a look by eye (see
+// support/shots.h): DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_engine_ui
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -12,36 +11,25 @@
 #include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
 #include "support/modal_helper.h"
+#include "support/shots.h"
 #include "demo_catalog_fixture.h"
 
 namespace {
-
-QString ShotsFolder()
-{
-    const QString dir = qEnvironmentVariable("DIRAVIR_SHOTS_DIR");
-    if (!dir.isEmpty())
-        QDir().mkpath(dir);
-    return dir;
-}
 
 // Saves the next modal dialog as `name` once it is up, then lets `close` end it.
 void ShootNext(const QString& name, std::function<void(QWidget*)> close)
 {
     OnNextModal([name, close](QWidget* w) {
         QApplication::processEvents();
-        w->grab().save(ShotsFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+        SaveShot(w->grab().toImage(), name);
         close(w);
     });
 }
 
-class ChooserShots : public DemoCatalogTest
-{
-};
+} // namespace
 
-TEST_F(ChooserShots, CatalogueDialogs)
+DIRAVIR_SHOT_F(DemoCatalogTest, CatalogueDialogs)
 {
-    if (ShotsFolder().isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     const auto reject = [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); };
 
     TTable& arts = Dm->T_FrnArt;
@@ -84,5 +72,3 @@ TEST_F(ChooserShots, CatalogueDialogs)
     ShootNext(QStringLiteral("catalog"), reject);
     TCatalogDlg::Run(*Dm, &frame);
 }
-
-} // namespace

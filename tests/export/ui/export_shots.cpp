@@ -1,4 +1,5 @@
-// Renders the export dialogs into PNG files for a look by eye: set DIRAVIR_SHOTS_DIR to a folder.
+// The export dialogs as pictures for a look by eye (see support/shots.h):
+// DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_export_ui --gtest_filter=Shots.ExportDialogs
 #include <QLineEdit>
 
 #include "config/setup.h"
@@ -6,17 +7,13 @@
 #include "export/ui/export_dlg.h"
 #include "export/ui/ftp_setup_dlg.h"
 #include "support/demo_order.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-TEST(Screenshots, ExportDialogs)
+DIRAVIR_SHOT(ExportDialogs)
 {
-    if (ShotsDir().isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     TExportRequest request;
     request.FirmID = QStringLiteral("0000");
     request.FirmName = QStringLiteral("ООО \"Оконная мастерская\"");
@@ -41,5 +38,3 @@ TEST(Screenshots, ExportDialogs)
     ftp.Load(*settings);
     Shot(ftp, QStringLiteral("ftp_setup"));
 }
-
-} // namespace

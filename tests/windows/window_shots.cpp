@@ -1,10 +1,12 @@
-// Renders the windows into PNG files for a look by eye: set DIRAVIR_SHOTS_DIR to a folder.
+// The frame, the start-up windows and the settings dialogs as pictures for a look by eye (see
+// support/shots.h): DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_windows
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -17,20 +19,15 @@
 #include "config/ui/splash_form.h"
 #include "foundation/ui/btn_dlg2.h"
 #include "foundation/ui/qt_messages.h"
-#include "support/catalog_fixture.h"
+#include "catalog/catalog_import.h"
+#include "catalog/data_module.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 #include "windows/test_child.h"
 
-namespace {
-
-TEST(Screenshots, FrameAndStartUpWindows)
+DIRAVIR_SHOT(FrameAndStartUpWindows)
 {
-    const QString dir = ShotsDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
-
     TTestFactory factory;
     for (QSize size : {QSize(640, 480), QSize(1920, 1080)}) {
         TFrameSettings settings;
@@ -86,14 +83,14 @@ TEST(Screenshots, FrameAndStartUpWindows)
     Shot(confirm, QStringLiteral("box_confirm"));
 }
 
-class DialogShots : public TCatalogFixture
+DIRAVIR_SHOT(SettingsDialogs)
 {
-};
+    QTemporaryDir dir;
+    ImportCatalog(QStringLiteral(DIRAVIR_TEST_DATA_DIR "/catalog_min"), dir.filePath(QStringLiteral("cat")));
+    TDM dm;
+    dm.ConnectCatalog(dir.filePath(QStringLiteral("cat")));
+    dm.OpenCatalogTables();
 
-TEST_F(DialogShots, SettingsDialogs)
-{
-    if (ShotsDir().isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     TOptionsDlg options;
     options.SetValues({});
     Shot(options, QStringLiteral("options"));
@@ -108,12 +105,10 @@ TEST_F(DialogShots, SettingsDialogs)
     firm.SetDetails(details);
     Shot(firm, QStringLiteral("firm_info"));
 
-    TCurrencyDlg currency(Dm.T_Currency);
+    TCurrencyDlg currency(dm.T_Currency);
     currency.setWindowTitle(QStringLiteral("Курсы валют на 11.12.2026"));
     Shot(currency, QStringLiteral("currency"));
 
-    TPriceGroupDlg groups(Dm.T_PriceGrp);
+    TPriceGroupDlg groups(dm.T_PriceGrp);
     Shot(groups, QStringLiteral("price_groups"));
 }
-
-} // namespace
