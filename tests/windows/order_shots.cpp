@@ -1,5 +1,5 @@
-// The order window, its header dialog and the recalculation's progress as PNG files for a look by
-// eye: set DIRAVIR_SHOTS_DIR to a folder.
+// The order window, its header dialog and the recalculation's progress as pictures for a look by
+// eye (see support/shots.h): DIRAVIR_SHOTS_DIR=/tmp/shots build/tests/test_windows
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
@@ -8,14 +8,12 @@
 #include "windows/order_prop_dlg.h"
 #include "windows/order_window_fixture.h"
 #include "windows/position_list_model.h"
-#include "windows/shots.h"
+#include "support/widget_shots.h"
 
 namespace {
 
-TEST_F(OrderWindowTest, Screenshots)
+DIRAVIR_SHOT_F(OrderWindowTest, OrderWindowHeaderAndRecalculation)
 {
-    if (ShotsDir().isEmpty())
-        GTEST_SKIP() << "DIRAVIR_SHOTS_DIR not set";
     TOrderForm* form = NewWindow();
     TokfOrder& order = form->Order();
     order.No = QStringLiteral("2026-117");
