@@ -30,6 +30,7 @@
 #include "model/order.h"
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
+#include "windows/currency_rates_editor.h"
 
 namespace {
 
@@ -244,9 +245,7 @@ void TOrderPropDlg::Open(const TokfOrder& order)
     OpenTypeCombo->SetCode(order.OpenType);
 
     NDSTaxEdit->SetValue(order.NDSTax);
-    Rates = order.Currencies;
-    OpenedCurrency = order.Currency;
-    FillRates(order.Currency);
+    RatesEditor->Open(order.Currencies, order.Currency);
     Memo->setPlainText(order.Notes.join(u'\n'));
     OpenedNumber = order.No;
     OrderNoEdit->setFocus();
@@ -320,8 +319,8 @@ bool TOrderPropDlg::Apply(TokfOrder& order)
     const double vat = NDSTaxEdit->Value();
     bool priceSettingsChanged = qRound64(vat * 100) != qRound64(static_cast<double>(order.NDSTax) * 100);
     order.NDSTax = static_cast<float>(vat);
-    order.Currencies = Rates;
-    const int currency = ChosenCurrency();
+    order.Currencies = RatesEditor->WorkingRates();
+    const int currency = RatesEditor->ChosenCurrency();
     priceSettingsChanged = priceSettingsChanged || currency != order.Currency;
     order.Currency = currency;
 
@@ -362,13 +361,5 @@ bool TOrderPropDlg::eventFilter(QObject* watched, QEvent* event)
     }
     // Enter on a rate row opens its editor; Enter that accepts an edit ends there. Neither
     // confirms the dialog.
-    if (watched == ListView && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!RateEditing && ListView->currentIndex().isValid())
-                EditRate(ListView->currentIndex().row());
-            return true;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }

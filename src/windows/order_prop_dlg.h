@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TCurrencyRatesEditor;
 class TCatalogCombo;
 class TNumEdit;
 class TokfOrder;
@@ -43,7 +44,7 @@ public:
     // Opens the rate editor of a row of the rate list.
     void EditRate(int row);
 
-    const TokfCurrencyList& WorkingRates() const { return Rates; }
+    const TokfCurrencyList& WorkingRates() const;
 
     QTabWidget* Tabs = nullptr;
     QLineEdit* OrderNoEdit = nullptr;
@@ -86,13 +87,7 @@ private:
     QWidget* CreateTechTab();
     QWidget* CreateCurrencyTab();
     QWidget* CreateNotesTab();
-    void FillRates(int selectedCurrency);
-    void RateEdited(int row, const QString& text);
-    int ChosenCurrency() const;
 
-    TokfCurrencyList Rates;
+    TCurrencyRatesEditor* RatesEditor = nullptr;
     QString OpenedNumber;
-    int OpenedCurrency = 0;
-    bool Filling = false;
-    bool RateEditing = false;
 };
