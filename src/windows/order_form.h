@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "windows/child_window.h"
+#include "windows/entry_list_view.h"
 
 class QLabel;
 class QMenu;
@@ -32,23 +33,6 @@ struct TOrderWindowState
     QString SavedNumber;
     QString SavedCustomer;
     QString SavedObject;
-};
-
-// The position list: rows are dragged only within the list, and a drop moves the position.
-class TPositionListView : public QTreeView
-{
-    Q_OBJECT
-public:
-    using QTreeView::QTreeView;
-    std::function<void(int from, int to)> MoveRow;
-
-protected:
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-signals:
-    void EnterPressed();
 };
 
 // The child window in which one order is edited: the positions with their sketch and summary,
@@ -84,7 +68,7 @@ public:
 
     TokfOrder& Order() { return *OrderObject; }
     const TOrderWindowState& WindowState() const { return State; }
-    TPositionListView* ListView() const { return List; }
+    TEntryListView* ListView() const { return List; }
     TPositionListModel* ListModel() const { return Model; }
     QPlainTextEdit* ConstructionInfo() const { return Info; }
     QString StatusText(int panel) const;
@@ -167,7 +151,7 @@ private:
     bool Placed = false;
 
     QList<QLabel*> StatusPanels;
-    TPositionListView* List = nullptr;
+    TEntryListView* List = nullptr;
     TPositionListModel* Model = nullptr;
     TPositionSketch* Sketch = nullptr;
     QPlainTextEdit* Info = nullptr;

@@ -43,53 +43,10 @@ QString NameOr(const QString& name, const QString& fallback) { return name.isEmp
 
 } // namespace
 
-void TPositionListView::dragMoveEvent(QDragMoveEvent* event)
-{
-    QTreeView::dragMoveEvent(event);
-    // Rows travel only within this list.
-    if (event->source() != this || !indexAt(event->position().toPoint()).isValid()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void TPositionListView::dropEvent(QDropEvent* event)
-{
-    const QModelIndex target = indexAt(event->position().toPoint());
-    const int from = currentIndex().row();
-    if (event->source() != this || !target.isValid() || from < 0) {
-        event->ignore();
-        return;
-    }
-    // The list moves the position itself; the view must not insert or remove rows on its own.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (MoveRow && target.row() != from)
-        MoveRow(from, target.row());
-}
-
-void TPositionListView::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        emit EnterPressed();
-        return;
-    }
-    // Space ticks the current row's check box, wherever the focus cell is.
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
-        const QModelIndex box = model()->index(currentIndex().row(), 0);
-        const bool checked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        model()->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
 void TOrderForm::CreateList()
 {
     Model = new TPositionListModel(*OrderObject, this);
-    List = new TPositionListView;
+    List = new TEntryListView;
     List->setObjectName(QStringLiteral("ListView"));
     List->setModel(Model);
     List->setRootIsDecorated(false);
@@ -126,7 +83,7 @@ void TOrderForm::CreateList()
     connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
     connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(Frame); });
     connect(List, &QAbstractItemView::doubleClicked, this, [this] { EditPosition(); });
-    connect(List, &TPositionListView::EnterPressed, this, [this] { EditPosition(); });
+    connect(List, &TEntryListView::EnterPressed, this, [this] { EditPosition(); });
     connect(Model, &TPositionListModel::IncludedChanged, this, [this] {
         MarkChanged();
         Refresh();
