@@ -1,4 +1,4 @@
-// A 1,000-position order's specification (about 30 A4 pages) laid out and written to PDF: the
+// A 1,000-position order's fittings report (about 30 A4 pages) laid out and written to PDF: the
 // time of each step and the peak memory; and what a preview waits for before its first page shows:
 // the layout, every page recorded as Qt's print preview records them, the first page drawn on
 // the screen. Usage: bench_report_layout [rows] [repetitions]

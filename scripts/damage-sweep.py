@@ -153,10 +153,10 @@ class Sweep:
                 sys.exit(f"order build {src.name} failed: " + err.decode(errors="replace"))
             built.append(out)
         if kind == "selection":
-            spec = self.work / "sel.json"
-            spec.write_text('{"No": "S-1", "Orders": [%s]}' % ", ".join(f'"{p}"' for p in built[:3]), encoding="utf-8")
+            request = self.work / "sel.json"
+            request.write_text('{"No": "S-1", "Orders": [%s]}' % ", ".join(f'"{p}"' for p in built[:3]), encoding="utf-8")
             sel = self.work / "sel.kfs370"
-            outcome, err = run(self.cli, ["selection", "build", str(spec), str(sel)], self.env)
+            outcome, err = run(self.cli, ["selection", "build", str(request), str(sel)], self.env)
             if outcome != "read":
                 sys.exit("selection build failed: " + err.decode(errors="replace"))
             sources, commands = [sel], [["selection", "show", "{}", "--json"], ["selection", "matlist", "{}"]]
