@@ -3,7 +3,7 @@
 # (python3-pyftpdlib: the FTP server the upload tests start on 127.0.0.1); packages named as
 # arguments are needed too (scripts/fuzz.sh asks for clang).
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
           pxlib-dev libcurl4-openssl-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n poppler-utils python3-pyftpdlib "$@")
 missing=()

@@ -23,7 +23,9 @@ struct TAttached
 // property keys; reading them once is what makes a calculation cheap.
 struct TCatalogAnswers
 {
-    TCatalogMemo<TComplectRows> ComplectRows;     // FrnSet rows by complect
+    // FrnSet rows by complect; an order uses a few dozen complects, while all of them together
+    // are as large as FrnSet itself.
+    TCatalogMemo<TComplectRows> ComplectRows{1000};
     TCatalogMemo<TElementFacts> Elements;         // FrnItem by element
     TCatalogMemo<TArticleFacts> Articles;         // Catalog by article
     TCatalogMemo<TAttached> Attached;             // FrnSchl, FrnAbd, FrnDop by article

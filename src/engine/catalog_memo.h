@@ -18,6 +18,12 @@ template <typename T, typename TKey = QString>
 class TCatalogMemo
 {
 public:
+    // At most `limit` values are kept (0: no limit); past it the memo starts afresh, which costs
+    // a re-read of what is still in use. Keeps a memo over a large table from growing to its size.
+    explicit TCatalogMemo(qsizetype limit = 0) : Limit(limit) {}
+
+    qsizetype Size() const { return Values.size(); }
+
     // The value for key; read() computes it from the tables on first use. A read that raises
     // leaves nothing behind.
     template <typename TRead>
@@ -33,8 +39,11 @@ public:
             return *it;
         T value = read();
         // read() works through the same tables; a change it caused makes the value stale at once.
-        if (Current(tables))
+        if (Current(tables)) {
+            if (Limit > 0 && Values.size() >= Limit)
+                Values.clear();
             Values.insert(key, value);
+        }
         return value;
     }
     template <typename TRead>
@@ -72,6 +81,7 @@ private:
     };
     std::vector<TStamp> Stamp;
     QHash<TKey, T> Values;
+    qsizetype Limit = 0;
 };
 
 } // namespace Engine

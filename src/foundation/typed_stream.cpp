@@ -84,9 +84,17 @@ void TSpecStream::Write(const char* data, qint64 count)
     // The remembered texts are known by bytes that may change now.
     if (!Interned.empty())
         Interned.clear();
-    if (Pos == Buffer.size())
-        Buffer.append(data, count);
-    else {
+    if (Pos == Buffer.size()) {
+        // Writing an order appends some hundred thousand cells of a few bytes each; QByteArray's
+        // append goes through its general insert every time, which took a third of a save.
+        QByteArray::DataPointer& d = Buffer.data_ptr();
+        if (!d->needsDetach() && d.freeSpaceAtEnd() > count) {
+            d->copyAppend(data, data + count);
+            d.data()[d.size] = '\0';
+        } else {
+            Buffer.append(data, count);
+        }
+    } else {
         if (Pos + count > Buffer.size())
             Buffer.resize(Pos + count);
         std::memcpy(Buffer.data() + Pos, data, static_cast<size_t>(count));

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("bench [--scale N] [--dir DIR] [--orders DIR]   figures as one JSON object");
+const QString Usage = QStringLiteral("bench [--scale N] [--dir DIR] [--orders DIR] [--load-only]   figures as one JSON object");
 
 double Ms(const QElapsedTimer& timer)
 {
@@ -42,23 +42,32 @@ long PeakResidentKb()
     return usage.ru_maxrss;
 }
 
-// Builds the reference positions over and over for at least `seconds`; sashes per second of the
-// clock and of processor time.
-double SashesPerSecond(const std::vector<TOrderInput>& inputs, double seconds, int& sashes, double& perCpuSecond)
+// Builds every reference position once; the number of sashes built.
+int BuildReferenceOrders(const std::vector<TOrderInput>& inputs)
+{
+    int sashes = 0;
+    for (const TOrderInput& input : inputs) {
+        TokfOrder order;
+        if (!BuildOrder(input, {}, order))
+            throw TError(QStringLiteral("Эталонный заказ не рассчитан"));
+        for (int i = 0; i < order.PositionCount(); ++i)
+            sashes += order.Position(i).Arrangement == arSingle ? 1 : 2;
+    }
+    return sashes;
+}
+
+// Builds the reference positions over and over for at least `cpuSeconds` of processor time (the
+// clock says little on a shared machine, where a few seconds may give the process only a few
+// rounds); sashes per second of the clock and of processor time.
+double SashesPerSecond(const std::vector<TOrderInput>& inputs, double cpuSeconds, int& sashes, double& perCpuSecond)
 {
     sashes = 0;
     QElapsedTimer timer;
     timer.start();
     const double cpu = CpuMs();
     do {
-        for (const TOrderInput& input : inputs) {
-            TokfOrder order;
-            if (!BuildOrder(input, {}, order))
-                throw TError(QStringLiteral("Эталонный заказ не рассчитан"));
-            for (int i = 0; i < order.PositionCount(); ++i)
-                sashes += order.Position(i).Arrangement == arSingle ? 1 : 2;
-        }
-    } while (Ms(timer) < seconds * 1000.0);
+        sashes += BuildReferenceOrders(inputs);
+    } while (CpuMs() - cpu < cpuSeconds * 1000.0);
     perCpuSecond = sashes / ((CpuMs() - cpu) / 1000.0);
     return sashes / (Ms(timer) / 1000.0);
 }
@@ -68,6 +77,7 @@ int Bench(const QStringList& args)
     int scale = 1;
     QString dir;
     QString ordersDir;
+    bool loadOnly = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -80,6 +90,8 @@ int Bench(const QStringList& args)
             dir = args.at(++i);
         } else if (a == QLatin1String("--orders") && hasValue) {
             ordersDir = args.at(++i);
+        } else if (a == QLatin1String("--load-only")) {
+            loadOnly = true;
         } else {
             return UsageError(Usage);
         }
@@ -117,6 +129,11 @@ int Bench(const QStringList& args)
     figures[QStringLiteral("catalog_load_cpu_ms")] = CpuMs() - cpu;
     figures[QStringLiteral("frnart_rows")] = dm.T_FrnArt.RecordCount();
     figures[QStringLiteral("catalog_rows")] = dm.T_Catalog.RecordCount();
+    if (loadOnly) {
+        figures[QStringLiteral("peak_resident_kb")] = static_cast<double>(PeakResidentKb());
+        PrintJson(figures);
+        return 0;
+    }
     Engine::RegisterFittingsEngine();
 
     std::vector<TOrderInput> inputs;
@@ -126,14 +143,31 @@ int Bench(const QStringList& args)
             return 1;
         inputs.push_back(ReadOrderInput(json, {}));
     }
-    int sashes = 0;
+    // The first pass builds the tables' indexes and the engine's memos; the repeats use them.
+    timer.start();
+    cpu = CpuMs();
+    int sashes = BuildReferenceOrders(inputs);
+    figures[QStringLiteral("first_pass_ms")] = Ms(timer);
+    figures[QStringLiteral("first_pass_cpu_ms")] = CpuMs() - cpu;
+    figures[QStringLiteral("first_pass_sashes")] = sashes;
     double perCpu = 0;
     figures[QStringLiteral("sashes_per_second")] = SashesPerSecond(inputs, 2.0, sashes, perCpu);
     figures[QStringLiteral("sashes_per_cpu_second")] = perCpu;
     figures[QStringLiteral("sashes_calculated")] = sashes;
+    const double engine = perCpu;
+    // The baseline: every filter the engine sets answered by an SQL query on the indexed store,
+    // as a port that asks the store each time would do.
+    for (TTable* table : dm.CatalogTables())
+        table->SetSqlAnswers(true);
+    figures[QStringLiteral("sql_baseline_sashes_per_second")] = SashesPerSecond(inputs, 1.0, sashes, perCpu);
+    figures[QStringLiteral("sql_baseline_sashes_per_cpu_second")] = perCpu;
+    figures[QStringLiteral("engine_vs_sql")] = perCpu > 0 ? engine / perCpu : 0;
+    for (TTable* table : dm.CatalogTables())
+        table->SetSqlAnswers(false);
+    // What filters scanning every row, as the ancestor's did, would give.
     for (TTable* table : dm.CatalogTables())
         table->SetIndexNarrowing(false);
-    figures[QStringLiteral("sashes_per_second_without_narrowing")] = SashesPerSecond(inputs, 2.0, sashes, perCpu);
+    figures[QStringLiteral("sashes_per_second_without_narrowing")] = SashesPerSecond(inputs, 1.0, sashes, perCpu);
     figures[QStringLiteral("sashes_per_cpu_second_without_narrowing")] = perCpu;
     for (TTable* table : dm.CatalogTables())
         table->SetIndexNarrowing(true);

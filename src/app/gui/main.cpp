@@ -2,6 +2,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <ctime>
 
 #include "config/dm_startup.h"
 #include "config/startup.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/lookup_article_chooser.h"
 #include "foundation/ui/qt_messages.h"
 #include "reports/okf_fr_draw_view.h"
+#include "windows/main_form.h"
 #include "windows/qt_startup_shell.h"
 
 int main(int argc, char** argv)
@@ -37,6 +40,14 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         TQtStartupShell shell;
+        // The start-up benchmark starts the program with this set: it reports the processor time
+        // spent until the main window is shown, and ends the run there.
+        if (qEnvironmentVariableIsSet("DIRAVIR_STARTUP_PROBE"))
+            shell.OnRunning = [](TMainForm& main) {
+                std::printf("main_window_shown_cpu_ms %.1f\n", 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+                std::fflush(stdout);
+                main.close();
+            };
         TDMStartupDatabase database;
         TStartup startup(shell, database);
         rc = startup.Run(QApplication::arguments()) ? 0 : 1;

@@ -60,6 +60,7 @@ void TDatabase::Close()
         QSqlDatabase::removeDatabase(ConnectionName);
     }
     Path.clear();
+    InTransaction = false;
 }
 
 bool TDatabase::HasTable(const QString& name)
@@ -129,12 +130,24 @@ void TDatabase::BeginTransaction()
 {
     if (!Db.transaction())
         throw TError(EngineText(Db.lastError()));
+    InTransaction = true;
 }
 
 void TDatabase::Commit()
 {
     if (!Db.commit())
         throw TError(EngineText(Db.lastError()));
+    InTransaction = false;
 }
 
-void TDatabase::Rollback() { Db.rollback(); }
+void TDatabase::Rollback()
+{
+    Db.rollback();
+    InTransaction = false;
+}
+
+bool TDatabase::DirectlyReadable() const
+{
+    return Connected() && !InTransaction && Db.driverName() == QLatin1String("QSQLITE") && !Path.isEmpty() &&
+           Path != QLatin1String(":memory:");
+}

@@ -25,6 +25,9 @@ public:
     void Close();
 
     QSqlDatabase& Handle() { return Db; }
+    // Whether tables may be read from the file by a connection of their own: an SQLite file with
+    // no transaction of ours open, whose rows that connection would not see.
+    bool DirectlyReadable() const;
 
     bool HasTable(const QString& name);
     QStringList Columns(const QString& table);
@@ -44,4 +47,5 @@ private:
     QString ConnectionName;
     QString Path;
     QSqlDatabase Db;
+    bool InTransaction = false;
 };

@@ -387,8 +387,8 @@ bool TFilter::Eval(int node, const std::vector<TColumn>& columns, size_t slot) c
     case TNode::Cmp: break;
     }
     if (n.A.IsText) {
-        const QString& a = n.A.Field >= 0 ? columns[static_cast<size_t>(n.A.Field)].Text[slot] : n.A.Text;
-        const QString& b = n.B.Field >= 0 ? columns[static_cast<size_t>(n.B.Field)].Text[slot] : n.B.Text;
+        const QString& a = n.A.Field >= 0 ? columns[static_cast<size_t>(n.A.Field)].TextAt(slot) : n.A.Text;
+        const QString& b = n.B.Field >= 0 ? columns[static_cast<size_t>(n.B.Field)].TextAt(slot) : n.B.Text;
         if (n.Op == TOp::Eq)
             return a == b;
         if (n.Op == TOp::Ne)
@@ -396,7 +396,65 @@ bool TFilter::Eval(int node, const std::vector<TColumn>& columns, size_t slot) c
         // Order of text follows the bytes of the code page the catalogue is kept in.
         return Compare(ToCp1251(a), ToCp1251(b), n.Op);
     }
-    const double a = n.A.Field >= 0 ? columns[static_cast<size_t>(n.A.Field)].Num[slot] : n.A.Num;
-    const double b = n.B.Field >= 0 ? columns[static_cast<size_t>(n.B.Field)].Num[slot] : n.B.Num;
+    const double a = n.A.Field >= 0 ? columns[static_cast<size_t>(n.A.Field)].NumAt(slot) : n.A.Num;
+    const double b = n.B.Field >= 0 ? columns[static_cast<size_t>(n.B.Field)].NumAt(slot) : n.B.Num;
     return Compare(a, b, n.Op);
+}
+
+QString TFilter::SqlWhere(const TTableDef& def, QVariantList& binds) const
+{
+    return Root < 0 ? QStringLiteral("1") : SqlOf(Root, true, def, binds);
+}
+
+// A blank stored cell is NULL, which SQL compares as unknown where the filter compares '' or 0.
+// An unknown comparison drops the row as false would under an even number of nots, as true
+// would under an odd one; only where the filter's answer for the blank differs is IFNULL
+// needed, which keeps the store's indexes usable for the other comparisons.
+QString TFilter::SqlOf(int node, bool positive, const TTableDef& def, QVariantList& binds) const
+{
+    const TNode& n = Nodes[static_cast<size_t>(node)];
+    // The marks are bound in the order they stand, so the sides are written left first.
+    if (n.Kind == TNode::And || n.Kind == TNode::Or) {
+        const QString left = SqlOf(n.Left, positive, def, binds);
+        const QString right = SqlOf(n.Right, positive, def, binds);
+        return QStringLiteral("(%1 %2 %3)").arg(left, n.Kind == TNode::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
+    }
+    if (n.Kind == TNode::Not)
+        return QStringLiteral("NOT %1").arg(SqlOf(n.Left, !positive, def, binds));
+    static const char* const ops[] = {"=", "<>", "<", ">", "<=", ">="};
+    const bool bothFields = n.A.Field >= 0 && n.B.Field >= 0;
+    // The filter's answer when the field's cell is blank.
+    bool blankAnswer = false;
+    if (!bothFields) {
+        const bool fieldFirst = n.A.Field >= 0;
+        const TOperand& lit = fieldFirst ? n.B : n.A;
+        if (n.A.IsText) {
+            const QByteArray blank, value = ToCp1251(lit.Text);
+            blankAnswer = fieldFirst ? Compare(blank, value, n.Op) : Compare(value, blank, n.Op);
+        } else {
+            blankAnswer = fieldFirst ? Compare(0.0, lit.Num, n.Op) : Compare(lit.Num, 0.0, n.Op);
+        }
+    }
+    const bool ifNull = bothFields || blankAnswer == positive;
+    auto operand = [&](const TOperand& o, const TOperand& other) -> QString {
+        if (o.Field < 0) {
+            const TFieldType type = def.Fields[other.Field].Type;
+            if (o.IsText)
+                binds.append(o.Text.isEmpty() ? QStringLiteral("") : o.Text); // a null QString binds NULL
+            else if (type == TFieldType::Date)
+                binds.append(QDate::fromJulianDay(static_cast<qint64>(o.Num)).toString(QStringLiteral("yyyy-MM-dd")));
+            else
+                binds.append(o.Num);
+            return QStringLiteral("?");
+        }
+        const TFieldDef& f = def.Fields[o.Field];
+        const QString name = QLatin1Char('"') + QString(f.Name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        if (!ifNull)
+            return name;
+        const bool text = IsTextType(f.Type) || f.Type == TFieldType::Date;
+        return QStringLiteral("IFNULL(%1, %2)").arg(name, text ? QStringLiteral("''") : QStringLiteral("0"));
+    };
+    const QString left = operand(n.A, n.B);
+    const QString right = operand(n.B, n.A);
+    return QStringLiteral("%1 %2 %3").arg(left, QLatin1String(ops[static_cast<int>(n.Op)]), right);
 }

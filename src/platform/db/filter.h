@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
         double Num;
     };
     const std::vector<TEquality>& Equalities() const { return TopEqualities; }
+
+    // The filter as an SQL condition on the stored table, its literals bound as `binds` in
+    // order of the marks: what a port that asks the store for every filter would send.
+    QString SqlWhere(const TTableDef& def, QVariantList& binds) const;
 
     enum class TOp { Eq, Ne, Lt, Gt, Le, Ge };
     struct TOperand
@@ -63,6 +68,7 @@ public:
 private:
     friend class TFilterParser;
     bool Eval(int node, const std::vector<TColumn>& columns, size_t slot) const;
+    QString SqlOf(int node, bool positive, const TTableDef& def, QVariantList& binds) const;
     void CollectEqualities(int node);
 
     QString Source;

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "foundation/error.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlite_reader.h"
 
 namespace {
 QString EngineText(const QSqlError& e)
@@ -86,11 +88,11 @@ QString TField::AsString() const
 {
     size_t slot = 0;
     if (const TColumn* col = Owner->StoredCell(*this, slot)) {
-        if (col->IsText)
-            return col->Text[slot];
-        if (col->Blank[slot])
+        if (col->IsText())
+            return col->TextAt(slot);
+        if (col->IsBlank(slot))
             return QString();
-        const double n = col->Num[slot];
+        const double n = col->NumAt(slot);
         switch (Def.Type) {
         case TFieldType::Date: return QDate::fromJulianDay(static_cast<qint64>(n)).toString(QStringLiteral("dd.MM.yyyy"));
         case TFieldType::Logical: return n != 0 ? QStringLiteral("True") : QStringLiteral("False");
@@ -115,9 +117,9 @@ bool TField::StoredNumber(double& value) const
 {
     size_t slot = 0;
     const TColumn* col = Owner->StoredCell(*this, slot);
-    if (!col || col->IsText)
+    if (!col || col->IsText())
         return false;
-    const double n = col->Blank[slot] ? 0 : col->Num[slot];
+    const double n = col->IsBlank(slot) ? 0 : col->NumAt(slot);
     switch (Def.Type) {
     case TFieldType::Date: value = static_cast<double>(static_cast<qint64>(n)); break;
     case TFieldType::Logical: value = n != 0 ? 1 : 0; break;
@@ -341,6 +343,22 @@ void TTable::Close()
 
 void TTable::LoadRows()
 {
+    DropIndexes();
+    // The direct reader sees only committed rows; inside a transaction of our own connection the
+    // rows it has just written must be seen too.
+    if (Database->DirectlyReadable()) {
+        if (TSqlitePrefetch::Take(Database->FilePath(), TableDef, Columns, RowIds)) {
+            Alive.assign(RowIds.size(), 1);
+            return;
+        }
+        TSqliteReader reader(Database->FilePath());
+        if (reader.IsOpen()) {
+            if (!reader.Read(TableDef, Columns, RowIds))
+                throw TError(reader.ErrorText());
+            Alive.assign(RowIds.size(), 1);
+            return;
+        }
+    }
     QStringList cols;
     for (const auto& f : TableDef.Fields)
         cols.append(TDatabase::Quote(f.Name));
@@ -360,17 +378,10 @@ void TTable::LoadRows()
 
 void TTable::LoadFrom(QSqlQuery& q, bool withRowIds, size_t expected)
 {
-    // Knowing the row count up front spares the columns their regrowth while loading.
-    Columns.assign(static_cast<size_t>(TableDef.Fields.size()), TColumn());
-    for (qsizetype i = 0; i < TableDef.Fields.size(); ++i) {
-        TColumn& col = Columns[static_cast<size_t>(i)];
-        col.IsText = IsTextType(TableDef.Fields[i].Type);
-        if (col.IsText) {
-            col.Text.reserve(expected);
-        } else {
-            col.Num.reserve(expected);
-            col.Blank.reserve(expected);
-        }
+    Columns.clear();
+    for (const auto& f : TableDef.Fields) {
+        Columns.emplace_back(IsTextType(f.Type));
+        Columns.back().Reserve(expected);
     }
     RowIds.clear();
     Alive.clear();
@@ -378,12 +389,6 @@ void TTable::LoadFrom(QSqlQuery& q, bool withRowIds, size_t expected)
     Alive.reserve(expected);
     DropIndexes();
     const int n = static_cast<int>(TableDef.Fields.size());
-    // Catalogue texts repeat a lot (element codes, colours, units); equal texts share one copy.
-    std::vector<QSet<QString>> seen(static_cast<size_t>(n));
-    std::vector<bool> unique(static_cast<size_t>(n), false); // a one-field key never repeats
-    if (const TIndexDef* primary = TableDef.Primary(); primary && primary->Fields.size() == 1)
-        if (const int k = TableDef.FieldIndex(primary->Fields.first()); k >= 0)
-            unique[static_cast<size_t>(k)] = true;
     const int first = withRowIds ? 1 : 0;
     while (q.next()) {
         RowIds.push_back(withRowIds ? q.value(0).toLongLong() : static_cast<qint64>(RowIds.size()) + 1);
@@ -391,38 +396,22 @@ void TTable::LoadFrom(QSqlQuery& q, bool withRowIds, size_t expected)
         for (int c = 0; c < n; ++c) {
             TColumn& col = Columns[static_cast<size_t>(c)];
             const QVariant v = q.value(c + first);
-            if (col.IsText) {
-                if (v.isNull()) {
-                    col.Text.emplace_back();
-                    continue;
-                }
-                QString text = v.toString();
-                if (!col.Text.empty() && col.Text.back() == text) {
-                    text = col.Text.back();
-                } else if (!unique[static_cast<size_t>(c)]) {
-                    QSet<QString>& known = seen[static_cast<size_t>(c)];
-                    const auto hit = known.constFind(text);
-                    if (hit != known.constEnd())
-                        text = *hit;
-                    else
-                        known.insert(text);
-                }
-                col.Text.push_back(std::move(text));
+            if (col.IsText()) {
+                col.AppendText(v.isNull() ? QString() : v.toString());
             } else if (v.isNull()) {
-                col.Num.push_back(0);
-                col.Blank.push_back(1);
+                col.AppendNum(0, true);
             } else if (TableDef.Fields[c].Type == TFieldType::Date) {
                 const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"));
-                col.Num.push_back(d.isValid() ? static_cast<double>(d.toJulianDay()) : 0);
-                col.Blank.push_back(d.isValid() ? 0 : 1);
+                col.AppendNum(d.isValid() ? static_cast<double>(d.toJulianDay()) : 0, !d.isValid());
             } else {
-                col.Num.push_back(v.toDouble());
-                col.Blank.push_back(0);
+                col.AppendNum(v.toDouble(), false);
             }
         }
     }
     if (q.lastError().isValid())
         throw TError(EngineText(q.lastError()));
+    for (const TColumn& col : Columns)
+        col.DropValueLookup();
 }
 
 // ---- order ----
@@ -482,24 +471,20 @@ void TTable::Resort()
             Order.push_back(static_cast<int>(s));
     std::vector<bool> ci;
     const std::vector<int> cols = OrderColumns(&ci);
-    if (!cols.empty()) {
-        // Comparing through prepared column pointers keeps the sort of large tables quick.
-        std::stable_sort(Order.begin(), Order.end(), [&](int a, int b) {
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const TColumn& col = Columns[static_cast<size_t>(cols[i])];
-                const size_t sa = static_cast<size_t>(a), sb = static_cast<size_t>(b);
-                int r;
-                if (col.IsText) {
-                    r = col.Text[sa].compare(col.Text[sb], ci[i] ? Qt::CaseInsensitive : Qt::CaseSensitive);
-                } else {
-                    const bool ba = col.Blank[sa], bb = col.Blank[sb];
-                    r = ba != bb ? (ba ? -1 : 1) : (col.Num[sa] < col.Num[sb] ? -1 : (col.Num[sb] < col.Num[sa] ? 1 : 0));
-                }
-                if (r != 0)
-                    return r < 0;
-            }
-            return false;
-        });
+    // A stable counting sort on each key column's value ranks, last key first: a pass costs one
+    // read of a small rank table per row, where comparing texts costs cache misses.
+    std::vector<int> sorted(Order.size());
+    for (size_t k = cols.size(); k-- > 0;) {
+        const TColumn& col = Columns[static_cast<size_t>(cols[k])];
+        const std::vector<std::uint32_t> ranks = col.Ranks(ci[k]);
+        std::vector<std::uint32_t> start(ranks.size() + 1, 0);
+        for (int s : Order)
+            ++start[ranks[col.Code(static_cast<size_t>(s))] + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        for (int s : Order)
+            sorted[start[ranks[col.Code(static_cast<size_t>(s))]]++] = s;
+        Order.swap(sorted);
     }
     OrderPos.assign(Alive.size(), -1);
     for (size_t i = 0; i < Order.size(); ++i)
@@ -576,6 +561,33 @@ void TTable::SetBaseFilter(const QString& text)
 
 void TTable::SetIndexNarrowing(bool on) { Narrowing = on; }
 
+void TTable::SetSqlAnswers(bool on) { SqlAnswered = on; }
+
+void TTable::SqlView(const TFilter* user, const TFilter* fixed)
+{
+    QVariantList binds;
+    QStringList conditions;
+    for (const TFilter* f : {fixed, user})
+        if (f)
+            conditions.append(f->SqlWhere(TableDef, binds));
+    QSqlQuery q(Database->Handle());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                  .arg(TDatabase::Quote(TableDef.Name), conditions.join(QStringLiteral(" AND "))));
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw TError(EngineText(q.lastError()));
+    if (SlotOfRowId.empty())
+        for (size_t s = 0; s < RowIds.size(); ++s)
+            if (Alive[s])
+                SlotOfRowId[RowIds[s]] = static_cast<int>(s);
+    while (q.next())
+        if (auto it = SlotOfRowId.find(q.value(0).toLongLong()); it != SlotOfRowId.end())
+            View.push_back(it->second);
+    std::sort(View.begin(), View.end(), [&](int a, int b) { return OrderPos[static_cast<size_t>(a)] < OrderPos[static_cast<size_t>(b)]; });
+}
+
 bool TTable::Indexed(int column) const
 {
     // Asked for every equality of every filter set; the answer changes only with the order.
@@ -599,43 +611,27 @@ bool TTable::Indexed(int column) const
 void TTable::DropIndexes()
 {
     static std::atomic<quint64> versions{0};
-    TextIndex.clear();
-    NumIndex.clear();
+    EqualityIndexes.clear();
+    SlotOfRowId.clear();
     LastProbe = TProbe();
     Version = ++versions;
 }
 
-const std::vector<int>* TTable::EqualitySlots(int column, const TFilter::TEquality& eq)
+std::span<const int> TTable::EqualitySlots(int column, const TFilter::TEquality& eq)
 {
-    static const std::vector<int> none;
     const TColumn& col = Columns[static_cast<size_t>(column)];
     // The engine probes a key and then filters or locates by the same key at once; a probe of a
     // large index costs several cache misses, the repeat a string comparison.
-    if (LastProbe.Rows && LastProbe.Column == column && (col.IsText ? LastProbe.Text == eq.Text : LastProbe.Num == eq.Num))
+    if (LastProbe.Column == column && (col.IsText() ? LastProbe.Text == eq.Text : LastProbe.Num == eq.Num))
         return LastProbe.Rows;
-    const std::vector<int>* rows = &none;
-    if (col.IsText) {
-        auto it = TextIndex.find(column);
-        if (it == TextIndex.end()) {
-            it = TextIndex.emplace(column, QHash<TTextKey, std::vector<int>>()).first;
-            for (int s : Order) {
-                const QString& text = col.Text[static_cast<size_t>(s)];
-                it->second[TTextKey{qHash(text), text}].push_back(s);
-            }
-        }
-        if (auto hit = it->second.constFind(TTextKey{qHash(eq.Text), eq.Text}); hit != it->second.constEnd())
-            rows = &*hit;
-    } else {
-        auto it = NumIndex.find(column);
-        if (it == NumIndex.end()) {
-            it = NumIndex.emplace(column, std::unordered_map<double, std::vector<int>>()).first;
-            for (int s : Order)
-                it->second[col.Num[static_cast<size_t>(s)]].push_back(s);
-        }
-        if (auto hit = it->second.find(eq.Num); hit != it->second.end())
-            rows = &hit->second;
+    auto it = EqualityIndexes.find(column);
+    if (it == EqualityIndexes.end()) {
+        it = EqualityIndexes.emplace(column, TEqualityIndex()).first;
+        it->second.Build(col, Order);
     }
-    LastProbe = {column, col.IsText ? eq.Text : QString(), eq.Num, rows};
+    const std::uint32_t code = col.IsText() ? col.FindText(eq.Text) : col.FindNum(eq.Num);
+    const std::span<const int> rows = it->second.Rows(col, code);
+    LastProbe = {column, col.IsText() ? eq.Text : QString(), eq.Num, rows};
     return rows;
 }
 
@@ -646,17 +642,19 @@ void TTable::RebuildView(bool keepRow)
     const TFilter* user = FilterOn && UserFilter ? UserFilter.get() : nullptr;
     const TFilter* fixed = FixedFilter.get();
     ViewAll = !user && !fixed;
-    if (!ViewAll) {
+    if (!ViewAll && SqlAnswered && !CachedUpdates) {
+        SqlView(user, fixed);
+    } else if (!ViewAll) {
         // The smallest candidate list that an and-ed equality on an indexed field allows.
-        const std::vector<int>* best = nullptr;
+        std::optional<std::span<const int>> best;
         if (Narrowing) {
             for (const TFilter* f : {user, fixed}) {
                 if (!f)
                     continue;
                 for (const auto& eq : f->Equalities())
                     if (Indexed(eq.Field)) {
-                        const std::vector<int>* c = EqualitySlots(eq.Field, eq);
-                        if (!best || c->size() < best->size())
+                        const std::span<const int> c = EqualitySlots(eq.Field, eq);
+                        if (!best || c.size() < best->size())
                             best = c;
                     }
             }
@@ -799,7 +797,7 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
     for (size_t i = 0; i < columns.size(); ++i) {
         const int c = columns[i];
         const QVariant& value = values[static_cast<qsizetype>(i)];
-        TKey k{c, Columns[static_cast<size_t>(c)].IsText, QString(), 0};
+        TKey k{c, Columns[static_cast<size_t>(c)].IsText(), QString(), 0};
         if (k.Text)
             k.S = value.isNull() ? QString() : value.toString();
         else if (!NumberOf(value, TableDef.Fields[c].Type, k.N))
@@ -812,11 +810,11 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
         for (const auto& k : keys) {
             const TColumn& col = Columns[static_cast<size_t>(k.Column)];
             if (k.Text) {
-                const QString& v = col.Text[static_cast<size_t>(s)];
+                const QString& v = col.TextAt(static_cast<size_t>(s));
                 const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
                 if (partial ? !v.startsWith(k.S, cs) : v.compare(k.S, cs) != 0)
                     return false;
-            } else if (col.Num[static_cast<size_t>(s)] != k.N) {
+            } else if (col.NumAt(static_cast<size_t>(s)) != k.N) {
                 return false;
             }
         }
@@ -832,7 +830,7 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
                 break;
             }
     if (indexed) {
-        const std::vector<int>* c = EqualitySlots(indexed->Column, {indexed->Column, indexed->Text, indexed->S, indexed->N});
+        const std::span<const int> c = EqualitySlots(indexed->Column, {indexed->Column, indexed->Text, indexed->S, indexed->N});
         // The visible rows follow the current order, so a candidate's place among them is found by
         // a binary search on its order position: a slot-wide map would cost a pass over the whole
         // table after every filter change, and the engine locates right after setting filters.
@@ -845,7 +843,7 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
             return it != View.end() && *it == s ? static_cast<int>(it - View.begin()) : -1;
         };
         // Candidates come in the current order, so the first one visible and matching is the row.
-        for (int s : *c) {
+        for (int s : c) {
             const int p = visiblePos(s);
             if (p >= 0 && matches(s)) {
                 found = p;
@@ -873,15 +871,15 @@ QVariant TTable::Lookup(const QString& keyField, const QVariant& key, const QStr
     const int rc = TableDef.FieldIndex(resultField);
     if (kc < 0 || rc < 0)
         throw TError(QStringLiteral("%1: Field '%2' not found").arg(TableDef.FileName, kc < 0 ? keyField : resultField));
-    TFilter::TEquality eq{kc, Columns[static_cast<size_t>(kc)].IsText, QString(), 0};
+    TFilter::TEquality eq{kc, Columns[static_cast<size_t>(kc)].IsText(), QString(), 0};
     if (eq.IsText)
         eq.Text = key.isNull() ? QString() : key.toString();
     else if (!NumberOf(key, TableDef.Fields[kc].Type, eq.Num))
         return QVariant();
-    const std::vector<int>* rows = EqualitySlots(kc, eq);
-    if (rows->empty())
+    const std::span<const int> rows = EqualitySlots(kc, eq);
+    if (rows.empty())
         return QVariant();
-    return CellValue(static_cast<size_t>(rows->front()), rc);
+    return CellValue(static_cast<size_t>(rows.front()), rc);
 }
 
 int TTable::CompareKey(int slot, const std::vector<QVariant>& key, size_t count) const
@@ -891,12 +889,12 @@ int TTable::CompareKey(int slot, const std::vector<QVariant>& key, size_t count)
     for (size_t i = 0; i < count && i < cols.size(); ++i) {
         const TColumn& col = Columns[static_cast<size_t>(cols[i])];
         int r;
-        if (col.IsText) {
-            r = col.Text[static_cast<size_t>(slot)].compare(key[i].toString(), ci[i] ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        if (col.IsText()) {
+            r = col.TextAt(static_cast<size_t>(slot)).compare(key[i].toString(), ci[i] ? Qt::CaseInsensitive : Qt::CaseSensitive);
         } else {
             double k = 0;
             NumberOf(key[i], TableDef.Fields[cols[i]].Type, k);
-            const double v = col.Num[static_cast<size_t>(slot)];
+            const double v = col.NumAt(static_cast<size_t>(slot));
             r = v < k ? -1 : (k < v ? 1 : 0);
         }
         if (r != 0)
@@ -935,13 +933,13 @@ void TTable::FindNearest(const QVariantList& values)
 QVariant TTable::CellValue(size_t slot, int column) const
 {
     const TColumn& col = Columns[static_cast<size_t>(column)];
-    if (col.IsText) {
-        const QString& s = col.Text[slot];
+    if (col.IsText()) {
+        const QString& s = col.TextAt(slot);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
-    if (col.Blank[slot])
+    if (col.IsBlank(slot))
         return QVariant();
-    const double v = col.Num[slot];
+    const double v = col.NumAt(slot);
     switch (TableDef.Fields[column].Type) {
     case TFieldType::Date: return QDate::fromJulianDay(static_cast<qint64>(v));
     case TFieldType::Logical: return v != 0;
@@ -1174,7 +1172,7 @@ void TTable::PostInMemory()
                 double top = 0;
                 for (size_t slot = 0; slot < Alive.size(); ++slot)
                     if (Alive[slot])
-                        top = std::max(top, Columns[static_cast<size_t>(c)].Num[slot]);
+                        top = std::max(top, Columns[static_cast<size_t>(c)].NumAt(slot));
                 Buffer[static_cast<size_t>(c)] = static_cast<qint64>(top) + 1;
             }
     } else {
@@ -1201,14 +1199,13 @@ size_t TTable::SlotFromStore(const QVariantList& row)
     for (int c = 0; c < static_cast<int>(TableDef.Fields.size()); ++c) {
         TColumn& col = Columns[static_cast<size_t>(c)];
         const QVariant& v = row[c + 1];
-        if (col.IsText) {
-            col.Text.push_back(v.isNull() ? QString() : v.toString());
+        if (col.IsText()) {
+            col.AppendText(v.isNull() ? QString() : v.toString());
             continue;
         }
         double n = 0;
         const bool blank = v.isNull() || !NumberOf(v, TableDef.Fields[c].Type, n);
-        col.Num.push_back(blank ? 0 : n);
-        col.Blank.push_back(blank ? 1 : 0);
+        col.AppendNum(blank ? 0 : n, blank);
     }
     return RowIds.size() - 1;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -117,6 +118,10 @@ public:
     // Narrowing candidates through equality indexes; switched off only to measure it.
     void SetIndexNarrowing(bool on);
     bool IndexNarrowing() const { return Narrowing; }
+    // Filters answered by an SQL query on the store instead of in memory: the baseline the
+    // benchmark measures the in-memory filters against. The visible rows are the same.
+    void SetSqlAnswers(bool on);
+    bool SqlAnswers() const { return SqlAnswered; }
     // Changes whenever the rows may have changed (opened, refreshed, edited, reordered, closed),
     // for caches of what was read from them; a value is never given twice, even across tables.
     quint64 DataVersion() const { return Version; }
@@ -205,9 +210,10 @@ private:
     void CheckBrowse(const char* what) const;
     void Resort();
     void RebuildView(bool keepRow);
+    void SqlView(const TFilter* user, const TFilter* fixed);
     int CompareKey(int slot, const std::vector<QVariant>& key, size_t count) const;
     std::vector<int> OrderColumns(std::vector<bool>* caseInsensitive) const;
-    const std::vector<int>* EqualitySlots(int column, const TFilter::TEquality& eq);
+    std::span<const int> EqualitySlots(int column, const TFilter::TEquality& eq);
     void DropIndexes();
     std::shared_ptr<const TFilter> Compiled(const QString& text);
     bool Indexed(int column) const;
@@ -241,6 +247,7 @@ private:
     QString BaseFilterText;
     bool FilterOn = false;
     bool Narrowing = true;
+    bool SqlAnswered = false;
     bool CachedUpdates = false;
     std::shared_ptr<const TFilter> UserFilter;
     std::shared_ptr<const TFilter> FixedFilter;
@@ -249,24 +256,14 @@ private:
     mutable std::vector<std::int8_t> IndexedColumns; // per column: -1 not yet known, 0 or 1
 
     // Equality indexes, built on first use and dropped when rows change.
-    // Keys of the text indexes carry their hash, so that a probe compares hashes and reads a
-    // key's characters only on a match: catalogue codes are mostly of one length, and reading
-    // the text of every key passed on the way costs a cache miss each.
-    struct TTextKey
-    {
-        size_t Hash;
-        QString Text;
-        friend bool operator==(const TTextKey& a, const TTextKey& b) { return a.Hash == b.Hash && a.Text == b.Text; }
-        friend size_t qHash(const TTextKey& key, size_t seed) noexcept { return key.Hash ^ seed; }
-    };
-    std::unordered_map<int, QHash<TTextKey, std::vector<int>>> TextIndex;
-    std::unordered_map<int, std::unordered_map<double, std::vector<int>>> NumIndex;
+    std::unordered_map<int, TEqualityIndex> EqualityIndexes;
+    std::unordered_map<qint64, int> SlotOfRowId; // for answers from the store, built on first use
     struct TProbe
     {
         int Column = -1;
         QString Text;
         double Num = 0;
-        const std::vector<int>* Rows = nullptr;
+        std::span<const int> Rows;
     };
     TProbe LastProbe; // the last key looked up, and its rows
     quint64 Version = 0;

@@ -21,23 +21,18 @@ struct TRowSet
     std::vector<TColumn> Columns;
     explicit TRowSet(const TTableDef& def)
     {
-        for (const auto& f : def.Fields) {
-            TColumn c;
-            c.IsText = IsTextType(f.Type);
-            Columns.push_back(c);
-        }
+        for (const auto& f : def.Fields)
+            Columns.emplace_back(IsTextType(f.Type));
     }
     void Add(const QStringList& cells)
     {
         for (size_t i = 0; i < Columns.size(); ++i) {
             TColumn& c = Columns[i];
             const QString& v = cells[static_cast<qsizetype>(i)];
-            if (c.IsText) {
-                c.Text.push_back(v);
-            } else {
-                c.Num.push_back(v.toDouble());
-                c.Blank.push_back(v.isEmpty());
-            }
+            if (c.IsText())
+                c.AppendText(v);
+            else
+                c.AppendNum(v.toDouble(), v.isEmpty());
         }
     }
 };

@@ -258,7 +258,8 @@ TEST_F(TableTest, FilterAndBaseFilter)
     EXPECT_FALSE(Table.Locate(QStringLiteral("ID"), QStringLiteral("B")));
 }
 
-// Narrowing through equality indexes must give exactly the rows, in the order, of a full scan.
+// Narrowing through equality indexes must give exactly the rows, in the order, of a full scan,
+// and so must filters answered by SQL on the store (blank cells being NULL there).
 TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
 {
     QTemporaryDir dir;
@@ -285,13 +286,14 @@ TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
                     .arg(i + 1));
     }
     db.Commit();
-    TTable narrowed(def), scanned(def);
-    for (TTable* t : {&narrowed, &scanned}) {
+    TTable narrowed(def), scanned(def), asked(def);
+    for (TTable* t : {&narrowed, &scanned, &asked}) {
         t->SetDatabase(&db);
         t->SetIndexFieldNames(QStringLiteral("ID"));
         t->Open();
     }
     scanned.SetIndexNarrowing(false);
+    asked.SetSqlAnswers(true);
     auto literal = [&](const QString& field) {
         if (field == QLatin1String("ID") || field == QLatin1String("Sub")) {
             QString w = field == QLatin1String("ID") ? words[pick(6)] : QString::number(pick(3));
@@ -321,16 +323,19 @@ TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
         const QString lead = pick(3) ? QStringLiteral("ID = %1 and ").arg(literal(QStringLiteral("ID")))
                                      : (pick(2) ? QStringLiteral("N = %1 and ").arg(literal(QStringLiteral("N"))) : QString());
         const QString text = lead + expr(0);
-        for (TTable* t : {&narrowed, &scanned}) {
+        for (TTable* t : {&narrowed, &scanned, &asked}) {
             t->SetFilter(text);
             t->SetFiltered(true);
         }
-        std::vector<qint64> a, b;
+        std::vector<qint64> a, b, c;
         for (narrowed.First(); !narrowed.Eof(); narrowed.Next())
             a.push_back(narrowed.Bookmark());
         for (scanned.First(); !scanned.Eof(); scanned.Next())
             b.push_back(scanned.Bookmark());
+        for (asked.First(); !asked.Eof(); asked.Next())
+            c.push_back(asked.Bookmark());
         ASSERT_EQ(a, b) << text.toStdString();
+        ASSERT_EQ(c, b) << text.toStdString();
         nonEmpty += a.empty() ? 0 : 1;
         // Locate on the filtered rows finds the first visible row with the key.
         const QString key = words[pick(6)];
