@@ -18,8 +18,9 @@ public:
     // The code stored for a value with this hash for which same(code) holds, or NoCode with the
     // place where the value's code is to go.
     template <typename TSame>
-    std::uint32_t Find(size_t hash, TSame same, size_t& place)
+    std::uint32_t Find(size_t fullHash, TSame same, size_t& place)
     {
+        const auto hash = static_cast<std::uint32_t>(fullHash);
         if ((Count + 1) * 2 > Slots.size())
             Grow();
         const size_t mask = Slots.size() - 1;
@@ -34,14 +35,14 @@ public:
     }
     void Put(size_t place, size_t hash, std::uint32_t code)
     {
-        Slots[place] = {hash, code};
+        Slots[place] = {static_cast<std::uint32_t>(hash), code};
         ++Count;
     }
 
 private:
     struct TSlot
     {
-        size_t Hash = 0;
+        std::uint32_t Hash = 0;
         std::uint32_t Code = TColumn::NoCode;
     };
     void Grow()
