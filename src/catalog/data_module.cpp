@@ -1,12 +1,10 @@
 #include "catalog/data_module.h"
 
 #include <QDir>
-#include <optional>
 
 #include "catalog/catalog_schema.h"
 #include "foundation/error.h"
 #include "platform/db/dataset_routines.h"
-#include "platform/db/sqlite_reader.h"
 
 namespace {
 // Live data modules in the order of their creation; the last one is in force.
@@ -130,15 +128,6 @@ void TDM::Disconnect()
 
 bool TDM::OpenCatalogTables()
 {
-    // The large tables take most of the start-up; a second thread reads from the end of the list
-    // while this one opens from the front.
-    std::optional<TSqlitePrefetch> prefetch;
-    if (DB_Catalog.DirectlyReadable()) {
-        std::vector<TTableDef> defs;
-        for (const TTable* t : Opening)
-            defs.push_back(t->Def());
-        prefetch.emplace(DB_Catalog.FilePath(), std::move(defs));
-    }
     bool last = false;
     for (TTable* t : Opening)
         last = OpenDataSet(*t);

@@ -347,10 +347,6 @@ void TTable::LoadRows()
     // The direct reader sees only committed rows; inside a transaction of our own connection the
     // rows it has just written must be seen too.
     if (Database->DirectlyReadable()) {
-        if (TSqlitePrefetch::Take(Database->FilePath(), TableDef, Columns, RowIds)) {
-            Alive.assign(RowIds.size(), 1);
-            return;
-        }
         TSqliteReader reader(Database->FilePath());
         if (reader.IsOpen()) {
             if (!reader.Read(TableDef, Columns, RowIds))

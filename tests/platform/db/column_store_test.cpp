@@ -4,7 +4,6 @@
 
 #include "platform/db/column_store.h"
 #include "platform/db/database.h"
-#include "platform/db/sqlite_reader.h"
 #include "platform/db/table.h"
 
 // Codes grow from none to 1, 2 and 4 bytes as distinct values arrive; every row must still read
@@ -110,41 +109,3 @@ TEST(ColumnStore, DirectReadMatchesQtReadAndTransactionsSeeTheirOwnRows)
     EXPECT_EQ(inside.RecordCount(), 5);
 }
 
-// Tables opened while a second thread reads ahead get the same rows as when each reads itself,
-// whichever of the two reaches a table first, also for two table objects over one stored table.
-TEST(ColumnStore, ReadingAheadGivesTheRowsOfAPlainOpen)
-{
-    QTemporaryDir dir;
-    TDatabase db(QStringLiteral("AHEAD"));
-    db.Open(dir.filePath(QStringLiteral("a.sqlite")), true);
-    std::vector<TTableDef> defs;
-    for (const char* name : {"T1", "T2", "T3", "T4", "T5"}) {
-        TTableDef def = OddDef();
-        def.Name = QString::fromLatin1(name);
-        def.FileName = def.Name + QStringLiteral(".DB");
-        db.EnsureTable(def);
-        db.BeginTransaction();
-        for (int i = 0; i < 2000; ++i)
-            db.Exec(QStringLiteral("INSERT INTO %1 VALUES ('%2', 'n%3', %4, %5, NULL, %6)")
-                        .arg(def.Name).arg(i).arg(i % 7).arg(i % 11).arg(i / 8.0).arg(i % 2));
-        db.Commit();
-        defs.push_back(def);
-    }
-    defs.push_back(defs[2]);
-    std::vector<QList<QVariantList>> plain;
-    for (const TTableDef& def : defs) {
-        TTable t(def);
-        t.SetDatabase(&db);
-        t.Open();
-        plain.push_back(Cells(t));
-    }
-    for (int run = 0; run < 3; ++run) {
-        TSqlitePrefetch prefetch(db.FilePath(), defs);
-        for (size_t i = 0; i < defs.size(); ++i) {
-            TTable t(defs[i]);
-            t.SetDatabase(&db);
-            t.Open();
-            ASSERT_EQ(Cells(t), plain[i]) << run << " " << i;
-        }
-    }
-}
