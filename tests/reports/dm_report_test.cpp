@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/setup.h"
+#include "foundation/cp1251.h"
 #include "data_catalog/demo_engine_fixture.h"
 #include "model/order.h"
 #include "model/order_json.h"
@@ -41,8 +42,11 @@ protected:
         Settings->FirmFax = QStringLiteral("200-10-22");
         Settings->FirmName = QStringLiteral("ООО Окна");
         InstallSetup(Settings.get());
-        const TOrderInput input = ReadOrderInput(OrderJson, {});
-        ApplyOrderHeader(Order, input, {});
+        TNewOrderDefaults defaults;
+        defaults.ProfWidth = 70;
+        defaults.ProfThickness = 70;
+        const TOrderInput input = ReadOrderInput(OrderJson, defaults);
+        ApplyOrderHeader(Order, input, defaults);
         TakeSnapshot(Order.Currencies);
         for (const TPositionInput& in : input.Positions)
             BuildPosition(Order.AddPosition(), in);
@@ -135,13 +139,13 @@ TEST_F(ReportModuleTest, MaterialListBuiltSortedAndCheckedAgainstTheCatalogue)
     const QStringList byId = Rows(Module.frdOrderMatList, QStringLiteral("_OMS_ID"));
     ASSERT_GT(byId.size(), 3);
     QStringList sorted = byId;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return CompareCp1251(a, b) < 0; });
     EXPECT_EQ(byId, sorted);
 
     Eval(QStringLiteral("_init_ordermatlist('SORT_' + 'BY_NAME')"));
     const QStringList names = Rows(Module.frdOrderMatList, QStringLiteral("_OMS_NAME"));
     EXPECT_EQ(names.size(), byId.size());
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareCp1251(a, b) < 0; }));
 
     // A line whose article left the catalogue: its name raises, the raw values still answer.
     Module.frdOrderMatList.First();

@@ -21,7 +21,8 @@
 namespace {
 
 const char* const OrderJson = R"({
-  "No": "П-5", "Customer": "Петров", "Currency": 1, "NDSTax": 20,
+  "No": "П-5", "Customer": "Петров", "Currency": 1, "NDSTax": 20, "ProfSys": "K9", "FurnSys": "100",
+  "FurnColor": "SR", "FalzType": 101, "DornType": 201, "StulpType": 301, "OpenType": 401,
   "Positions": [{"PosNo": "001", "Name": "Окно спальня", "Figure": 0, "B": 700, "H": 1400,
                  "Fittings": {"Sashes": [{"MainComplect": "K100-PO-L", "HandleComplect": "H100-OK"}]}}]})";
 
@@ -50,8 +51,11 @@ protected:
         TScriptedMessages::Current().Clear();
         ReportDb.Open(Folder.filePath(QStringLiteral("Report.sqlite")), true);
         ReportDb.EnsureTable(ReportTableDef());
-        const TOrderInput input = ReadOrderInput(OrderJson, {});
-        ApplyOrderHeader(Order, input, {});
+        TNewOrderDefaults defaults;
+        defaults.ProfWidth = 70;
+        defaults.ProfThickness = 70;
+        const TOrderInput input = ReadOrderInput(OrderJson, defaults);
+        ApplyOrderHeader(Order, input, defaults);
         TakeSnapshot(Order.Currencies);
         BuildPosition(Order.AddPosition(), input.Positions.front());
     }
