@@ -68,7 +68,8 @@ public:
         if (!MoveTo(index.row()))
             return false;
         try {
-            Table().Edit();
+            if (Table().State() == TDataSetState::Browse)
+                Table().Edit();
             Table().FieldByName(QStringLiteral("Default")).SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
         } catch (const std::exception& e) {
             ShowError(ErrorText(e));
