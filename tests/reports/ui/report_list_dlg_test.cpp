@@ -17,6 +17,7 @@
 #include "reports/dm_report.h"
 #include "reports/ui/report_list_dlg.h"
 #include "support/scripted_messages.h"
+#include "support/widget_shots.h"
 
 namespace {
 
@@ -217,3 +218,18 @@ TEST_F(ReportListDlgTest, NothingMarkedPrintsNothingAndAMissingFileIsNamed)
 }
 
 } // namespace
+
+// The dialog over the shipped templates, as a person sees it (see support/shots.h).
+DIRAVIR_SHOT_F(ReportListDlgTest, ReportList)
+{
+    QFile list(QStringLiteral(DIRAVIR_DATA_DIR "/reports/reports.csv"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char(','));
+        AddReport(cells.at(0), cells.at(1), cells.at(2).toInt(), cells.at(3).toInt(), cells.at(4).toInt(), cells.at(5).toInt(), false);
+    }
+    auto dlg = Open({&Order, nullptr});
+    dlg->Grid->model()->setData(dlg->Grid->model()->index(1, 1), QStringLiteral("2"), Qt::EditRole);
+    Shot(*dlg, QStringLiteral("report_list_order"));
+}
