@@ -21,6 +21,8 @@
 #include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
 #include "platform/report/ui/report_designer.h"
+#include "model/order.h"
+#include "model/selection.h"
 #include "reports/dm_report.h"
 #include "reports/report_list.h"
 #include "windows/about_dlg.h"

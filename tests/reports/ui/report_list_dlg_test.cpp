@@ -11,6 +11,7 @@
 #include "foundation/ui/data_grid.h"
 #include "model/order.h"
 #include "model/order_json.h"
+#include "model/selection.h"
 #include "platform/db/database.h"
 #include "platform/report/memo_view.h"
 #include "platform/report/prepared_report.h"
