@@ -125,8 +125,10 @@ TEST_F(ReportModuleTest, VariablesByGroupInAnyLetterCase)
     EXPECT_EQ(Value(QStringLiteral("_CFCS_FALZSIZE_WIDTH")), QString::number(Order.Position(0).Flugel1.FalzSize().Width));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_COMPLECTNAME")), QStringLiteral("Поворотно-откидное окно, левое"));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_PRINTABLE")), QStringLiteral("True"));
-    // The property keys each once, those the catalogue lacks left out.
+    // The property keys each once, those the catalogue lacks left out; lines may hold several.
+    Order.Position(0).Flugel1.Complect->Properties = {"0=111", "0=121\r\n1=141", "0=111", "0=9999"};
     EXPECT_EQ(Value(QStringLiteral("_CFCS_ALLPROPERTY")), QStringLiteral("111;121;141"));
+    EXPECT_EQ(Value(QStringLiteral("_CFCS_PROPERTY")), QStringLiteral("111;121;141"));
     EXPECT_EQ(Value(QStringLiteral("_FCIS_INDEX")), QStringLiteral("0"));
     EXPECT_EQ(Value(QStringLiteral("_FCIS_ID")), Order.Position(0).Flugel1.Complect->Item(0).ID);
     EXPECT_FALSE(Value(QStringLiteral("_FCIS_NAME")).isEmpty());
