@@ -16,6 +16,7 @@
 #include "platform/report/report_pdf.h"
 #include "reports/dm_report.h"
 #include "reports/document_report.h"
+#include "reports/okf_fr_draw_view.h"
 #include "reports/report_list.h"
 
 namespace {
@@ -132,6 +133,7 @@ int Print(const QStringList& args)
     }
     try {
         const QString templateFile = FindTemplate(options.Positional.at(0));
+        const TokfFRDrawObject sketchObject; // templates may place sketches
         TDM_Report module;
         TDocumentReport run(module, document);
         TPreparedReport prepared;
