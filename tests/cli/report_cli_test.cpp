@@ -85,7 +85,7 @@ TEST_F(CliTest, ShippedReportsPrintTheDemoOrderAndSelection)
     // Every shipped template, by its name in the list, for its kind of document.
     for (const QString& row : rows) {
         const QStringList cells = row.split(QLatin1Char('\t'));
-        const bool forSelection = cells.at(0) == QLatin1String("выборка");
+        const bool forSelection = cells.at(0) == QStringLiteral("выборка");
         const QString pdf = Work(QFileInfo(cells.at(4).mid(1)).baseName().toLower() + QStringLiteral(".pdf"));
         const TCliRun printed = Run({QStringLiteral("report"), cells.at(3), forSelection ? selectionFile : orderFile,
                                      QStringLiteral("--pdf"), pdf});

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A window with fittings, an excluded window, and a two-sash window whose left sash has none.
+// A window with fittings, an excluded window, and a two-sash window (its left sash loses its fittings).
 const char* const OrderJson = R"({
   "No": "R-17", "Customer": "Иванов", "Date": "2026-12-01", "Currency": 1, "NDSTax": 20,
   "ProfSys": "K9", "FurnSys": "100", "FurnColor": "SR", "FalzType": 101, "DornType": 201,
@@ -27,7 +27,8 @@ const char* const OrderJson = R"({
     {"PosNo": "002", "Name": "Не входит", "Included": false, "Figure": 0, "B": 500, "H": 600,
      "Fittings": {"Sashes": [{"MainComplect": "K100-PO-L"}]}},
     {"PosNo": "003", "Name": "Штульп", "Figure": 2, "B": 1400, "H": 1500,
-     "Fittings": {"Sashes": [{}, {"MainComplect": "K100-ST-P22"}]}}
+     "Fittings": {"Sashes": [{"MainComplect": "K100-ST-A11", "HandleComplect": "H100-OK"},
+                             {"MainComplect": "K100-ST-P22"}]}}
   ]})";
 
 class ReportModuleTest : public TDemoEngineTest
@@ -48,8 +49,11 @@ protected:
         const TOrderInput input = ReadOrderInput(OrderJson, defaults);
         ApplyOrderHeader(Order, input, defaults);
         TakeSnapshot(Order.Currencies);
+        // The settings hold the pricing context: put the order's in force, as its window does.
+        SetPricingContext({Order.Currency, Order.NDSTax, &Order.Currencies});
         for (const TPositionInput& in : input.Positions)
             BuildPosition(Order.AddPosition(), in);
+        Order.Position(2).DropComplect(1); // the left sash of the pair loses its fittings
         Module.SetReportObject(&Order);
         Module.BindReport(Report);
     }
