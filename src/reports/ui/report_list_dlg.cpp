@@ -158,6 +158,14 @@ TReportListDlg::TReportListDlg(TDM_Report& module, TDatabase& reportDb, const QS
     CancelBut->setObjectName(QStringLiteral("CancelBut"));
     for (QPushButton* b : {PrintBut, PrintGroupBut, PdfBut, OptionsBut, CancelBut})
         b->setAutoDefault(false);
+    // Without a printer only the preview and the PDF file are of use; say why printing is off.
+    if (printers.isEmpty()) {
+        PrinterCombo->setPlaceholderText(QStringLiteral("Принтеры не установлены"));
+        for (QPushButton* b : {PrintBut, PrintGroupBut}) {
+            b->setEnabled(false);
+            b->setToolTip(QStringLiteral("В системе не установлен ни один принтер"));
+        }
+    }
     connect(PreviewBut, &QPushButton::clicked, this, &TReportListDlg::PreviewButClick);
     connect(PrintBut, &QPushButton::clicked, this, &TReportListDlg::PrintButClick);
     connect(PrintGroupBut, &QPushButton::clicked, this, &TReportListDlg::PrintGroupButClick);
