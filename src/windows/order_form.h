@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "export/ui/dealer_exports.h"
 #include "windows/child_window.h"
 #include "windows/entry_list_view.h"
 
@@ -159,6 +160,7 @@ private:
     QMenu* EditMenu = nullptr;
     QMenu* OrderMenu = nullptr;
     QMenu* ServiceMenu = nullptr;
+    TDealerExportItems ExportItems;
     QAction* CopyItem = nullptr;
     QAction* PasteItem = nullptr;
     QAction* SelectAllItem = nullptr;

@@ -2,12 +2,14 @@
 // marked rows), deleting, refreshing, sorting and moving entries, the header and command states.
 #include <QAction>
 #include <QMenu>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "config/window_requests.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/wait_guard.h"
 #include "model/registry_commands.h"
 #include "model/selection.h"
@@ -146,10 +148,19 @@ void TOrderSelectionForm::AddOrderItemClick()
 void TOrderSelectionForm::AddOrderFiles(const QStringList& paths)
 {
     TWaitGuard wait;
-    for (const QString& path : paths) {
+    // Many orders take a while to read: a bar shows how far it got, and "Отмена" keeps what is
+    // already added.
+    std::unique_ptr<TProgressWindow> progress;
+    if (paths.size() > 1)
+        progress = std::make_unique<TProgressWindow>(QStringLiteral("Добавление заказов..."), paths.size(), this);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (progress && !progress->Step(i))
+            break;
         const int before = SelectionObject->Count();
-        TouchedEntries(AddOrderToSelection(*SelectionObject, path), before);
+        TouchedEntries(AddOrderToSelection(*SelectionObject, paths[i]), before);
     }
+    if (progress)
+        progress->Step(paths.size());
     Refresh();
 }
 

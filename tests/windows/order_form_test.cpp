@@ -588,4 +588,31 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
 }
 
+// The dealer exports stay out of sight until the options show them; with a position included
+// they ask for the format before the dialog.
+TEST_F(OrderWindowTest, DealerExportsAppearWithTheSettingAndNeedAnIncludedPosition)
+{
+    TOrderForm* form = NewWindow();
+    QMenu* service = form->MergedMenus().value(2);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->title(), QStringLiteral("Сервис"));
+    EXPECT_FALSE(service->menuAction()->isVisible());
+
+    Settings->ShowDealerExports = true;
+    Frame->UpdateMenuItems();
+    EXPECT_TRUE(service->menuAction()->isVisible());
+    auto* vorne = service->findChild<QAction*>(QStringLiteral("ExportVorneItem"));
+    ASSERT_NE(vorne, nullptr);
+    EXPECT_FALSE(vorne->isEnabled()) << "an empty order has nothing to send";
+
+    form->NewPosItemClick();
+    Frame->UpdateMenuItems();
+    EXPECT_TRUE(vorne->isEnabled());
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(0);
+    vorne->trigger();
+    EXPECT_EQ(Boxes().value(0), QStringLiteral("Экспортировать данные в формат \"Ворне Бела\"?"))
+        << Boxes().join(u'|').toStdString();
+}
+
 } // namespace
