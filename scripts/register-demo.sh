@@ -14,7 +14,22 @@ if [ ! -x "$cli" ]; then
   exit 1
 fi
 
+# The shipped report templates are copied and registered in every run: a demo registered before
+# they existed gets them too, templates already there are kept.
+install_reports() {
+  [ -f "$root/data/reports/reports.csv" ] || return 0
+  "$cli" report install "$root/data/reports" >/dev/null
+  local catalog
+  # The default configuration's catalogue folder (the one "report install" served), else the only one.
+  catalog=$("$cli" config list | awk '/^[^ ]/ { d = ($0 ~ /\(default\)$/) } d && /^  OKFCatalogDir=/ { sub(/^  OKFCatalogDir=/, ""); print; exit }')
+  [ -n "$catalog" ] || catalog=$("$cli" config list | sed -n 's/^  OKFCatalogDir=//p' | head -1)
+  if [ -n "$catalog" ] && [ -f "$root/data/reports/firm-logo.png" ] && [ ! -e "$catalog/firm-logo.png" ]; then
+    cp "$root/data/reports/firm-logo.png" "$catalog/firm-logo.png"
+  fi
+}
+
 if [ -n "$("$cli" config list)" ]; then
+  install_reports
   exit 0
 fi
 
@@ -32,3 +47,4 @@ if [ -f "$root/data/OKFurniture.ini" ] && [ ! -e "$demo/Catalog/OKFurniture.ini"
   cp "$root/data/OKFurniture.ini" "$demo/Catalog/OKFurniture.ini"
 fi
 "$cli" "${args[@]}"
+install_reports

@@ -9,6 +9,7 @@
 #include "catalog/catalog_schema.h"
 #include "catalog/data_module.h"
 #include "config/ini_file.h"
+#include "config/report_install.h"
 #include "config/start_config.h"
 #include "foundation/error.h"
 #include "platform/db/database.h"
@@ -204,6 +205,8 @@ QStringList InstallConfiguration(const TInstallOptions& options)
         TDM dm;
         dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
         dm.ConnectReport(reportUrl.isEmpty() ? f.Report : reportUrl);
+        if (!options.ReportsFrom.isEmpty())
+            log << InstallReportTemplates(options.ReportsFrom, f.Report, dm.DB_Report);
         dm.Disconnect();
     }
 

@@ -12,6 +12,7 @@ struct TInstallOptions
     QString ConfigName;
     QString Root;
     QString CatalogFrom; // Paradox or CSV catalogue to import; empty: keep or create an empty one
+    QString ReportsFrom; // report templates to copy and register (reports.csv); empty: none
     int Codepage = 0;    // for Paradox tables without a code page in their header
     bool MakeDefault = false;
     bool Force = false;  // replace an existing catalogue

@@ -56,6 +56,8 @@ public:
     void NewPosItemClick() override;
     void EditPosition() override;
     void DeletePosItemClick() override;
+    // The report list for the document ("Печать").
+    void Print() override;
     void Activate() override;
     void UpdateCommands(TMainForm& frame) override;
     QList<QMenu*> MergedMenus() override;

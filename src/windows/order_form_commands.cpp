@@ -16,6 +16,7 @@
 #include "foundation/ui/wait_guard.h"
 #include "model/order.h"
 #include "model/position_copies.h"
+#include "reports/ui/report_list_dlg.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/position_list_model.h"
@@ -133,8 +134,7 @@ void TOrderForm::UpdateCommands(TMainForm& frame)
     frame.SaveAllAction()->setEnabled(!State.Saved);
     frame.SaveButAction()->setEnabled(!State.Saved);
     frame.SaveAsAction()->setEnabled(true);
-    // Printing comes with the report list; the button stays off until then.
-    frame.PrintButAction()->setEnabled(false);
+    frame.PrintButAction()->setEnabled(included);
     frame.OrderPropAction()->setEnabled(true);
     frame.NewPosAction()->setEnabled(true);
     frame.EditPosAction()->setEnabled(selected);
@@ -378,4 +378,10 @@ void TOrderForm::PasteItemClick()
         ShowWarning(QStringLiteral("Для корректной работы необходимо пересчитать заказ!"));
         Post(WM_RECALCULATE);
     }
+}
+
+void TOrderForm::Print()
+{
+    if (!Busy)
+        ExecuteReportList({OrderObject.get(), nullptr}, this);
 }

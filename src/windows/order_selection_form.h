@@ -50,6 +50,8 @@ public:
     void PropertyItemClick() override;
     void NewPosItemClick() override { AddOrderItemClick(); }
     void DeletePosItemClick() override;
+    // The report list for the document ("Печать").
+    void Print() override;
     void UpdateCommands(TMainForm& frame) override;
     QList<QMenu*> MergedMenus() override;
     void Deferred(int message) override;

@@ -12,6 +12,7 @@
 #include "model/registry_commands.h"
 #include "model/selection.h"
 #include "model/selection_orders.h"
+#include "reports/ui/report_list_dlg.h"
 #include "windows/entry_list_view.h"
 #include "windows/main_form.h"
 #include "windows/order_list_form.h"
@@ -112,8 +113,7 @@ void TOrderSelectionForm::UpdateCommands(TMainForm& frame)
     frame.SaveAllAction()->setEnabled(!State.Saved);
     frame.SaveButAction()->setEnabled(!State.Saved);
     frame.SaveAsAction()->setEnabled(true);
-    // Printing comes with the report list; the button stays off until then.
-    frame.PrintButAction()->setEnabled(false);
+    frame.PrintButAction()->setEnabled(SelectionObject->AnyIncluded());
     frame.OrderPropAction()->setEnabled(true);
     frame.NewPosAction()->setEnabled(true);
     frame.EditPosAction()->setEnabled(false);
@@ -270,4 +270,9 @@ void TOrderSelectionForm::PropertyItemClick()
     Refresh();
     if (!Source.isNull())
         Frame.PostDeferred(this, WM_ADDMARKEDORDERS);
+}
+
+void TOrderSelectionForm::Print()
+{
+    ExecuteReportList({nullptr, SelectionObject.get()}, this);
 }

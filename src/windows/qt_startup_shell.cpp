@@ -21,8 +21,14 @@
 #include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
 #include "platform/report/ui/report_designer.h"
+#include "model/order.h"
+#include "model/selection.h"
+#include "reports/dm_report.h"
+#include "reports/report_list.h"
 #include "windows/about_dlg.h"
 #include "windows/main_form.h"
+#include "windows/order_form.h"
+#include "windows/order_selection_form.h"
 
 namespace {
 
@@ -115,7 +121,34 @@ void WireSettingsCommands(TMainForm& frame)
         if (HasSetup())
             Setup().DebugMode = on;
     };
-    c.ReportDesigner = [&frame] { RunReportDesigner(frame, StartConfig().ReportDir); };
+    c.ReportDesigner = [&frame] {
+        // The preview shows the active order or selection, bound as for printing.
+        TReportDocument document;
+        QString caption;
+        if (auto* order = dynamic_cast<TOrderForm*>(frame.ActiveChild())) {
+            document.Order = &order->Order();
+            caption = QStringLiteral("Заказ № %1").arg(document.Order->No);
+        } else if (auto* selection = dynamic_cast<TOrderSelectionForm*>(frame.ActiveChild())) {
+            document.Selection = &selection->Selection();
+            caption = QStringLiteral("Выборка № %1").arg(document.Selection->No);
+        }
+        if (!document.Order && !document.Selection) {
+            RunReportDesigner(frame, StartConfig().ReportDir);
+            return;
+        }
+        TDM_Report module;
+        RunReportDesigner(
+            frame, StartConfig().ReportDir,
+            [&module, document](TReport& report) {
+                module.ReleaseReport();
+                if (document.Selection)
+                    module.SetReportObject(document.Selection);
+                else
+                    module.SetReportObject(document.Order);
+                module.BindReport(report);
+            },
+            caption);
+    };
     c.PrinterSetup = [&frame] {
         QPrintDialog dialog(&SharedPrinter(), &frame);
         dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
@@ -189,8 +222,7 @@ void TQtStartupShell::CloseSplash()
 
 void TQtStartupShell::SetApplicationTitle(const QString& title) { QApplication::setApplicationName(title); }
 
-// The report data module comes with the reports; nothing to create before it exists.
-void TQtStartupShell::CreateReportModule() {}
+void TQtStartupShell::CreateReportModule() { ReportModule = std::make_unique<TDM_Report>(); }
 void TQtStartupShell::CreateExportFilters() {}
 
 void TQtStartupShell::CreateMainWindow()

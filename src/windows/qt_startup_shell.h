@@ -10,6 +10,7 @@
 #include "windows/main_form.h"
 
 class TReport;
+class TDM_Report;
 
 // The windows of start-up on Qt: the chooser, the splash, the main window with its commands wired
 // to the settings dialogs, and the message loop.
@@ -45,6 +46,7 @@ public:
 private:
     QPointer<TMainForm> Main;
     QPointer<TSplashForm> SplashForm;
+    std::unique_ptr<TDM_Report> ReportModule;
     TAppChildFactory AppFactory;
     TChildFactory* Factory = &AppFactory;
 };

@@ -5,7 +5,7 @@
 
 namespace {
 const QString Usage = QStringLiteral(
-    "install --config NAME --root DIR [--catalog-from DIR] [--codepage N] [--default] [--force]\n"
+    "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]\n"
     "        [--registry-url URL] [--catalog-url URL] [--report-url URL]");
 
 int Install(const QStringList& args)
@@ -20,6 +20,8 @@ int Install(const QStringList& args)
             options.Root = args[++i];
         } else if (a == QLatin1String("--catalog-from") && hasValue) {
             options.CatalogFrom = args[++i];
+        } else if (a == QLatin1String("--reports-from") && hasValue) {
+            options.ReportsFrom = args[++i];
         } else if (a == QLatin1String("--codepage") && hasValue) {
             bool ok = false;
             options.Codepage = args[++i].toInt(&ok);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "catalog/catalog_list_report.h"
 #include "catalog/data_module.h"
 #include "catalog/field_display.h"
 #include "foundation/error.h"
@@ -17,6 +18,8 @@
 #include "foundation/ui/data_grid.h"
 #include "foundation/ui/navigator.h"
 #include "foundation/ui/table_model.h"
+#include "platform/report/report.h"
+#include "platform/report/ui/report_preview.h"
 
 namespace {
 QList<TGridColumn> CatalogColumns(TTable& catalog)
@@ -84,11 +87,11 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
     connect(&catalog, &TTable::DataReset, this, &TCatalogDlg::ShowPickers);
     connect(&catalog, &TTable::RowUpdated, this, &TCatalogDlg::ShowPickers);
 
-    // The list is printed through the report engine; until it exists the button says so.
     PrintBut->setObjectName(QStringLiteral("PrintBut"));
-    PrintBut->setEnabled(false);
-    PrintBut->setToolTip(QStringLiteral("Печать списка будет доступна с модулем отчетов"));
+    PrintBut->setToolTip(QStringLiteral("Просмотр и печать списка комплектующих"));
     PrintBut->setAutoDefault(false);
+    connect(PrintBut, &QPushButton::clicked, this, &TCatalogDlg::PrintButClick);
+    ShowPreview = [this](const TPreparedReport& report) { ShowReportPreview(report, this); };
     OKBut->setObjectName(QStringLiteral("OKBut"));
     // Enter belongs to the grid's cells here, not to the button.
     OKBut->setAutoDefault(false);
@@ -120,6 +123,24 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
     setTabOrder(PriceGroupCombo, OKBut);
     resize(900, 560);
     ShowPickers();
+}
+
+void TCatalogDlg::PrintButClick()
+{
+    // A row being edited is printed as it will be stored, or not at all.
+    Grid->CommitEdit();
+    if (!Model->PostPending())
+        return;
+    TCatalogListReport list(Dm.T_Catalog, Dm.T_Currency);
+    std::optional<TPreparedReport> prepared;
+    try {
+        prepared = PrepareReportWithProgress(list.Report(), this);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return;
+    }
+    if (prepared)
+        ShowPreview(*prepared);
 }
 
 void TCatalogDlg::Run(TDM& dm, QWidget* parent)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QPushButton;
 class TDM;
 class TDataGrid;
 class TNavigator;
+class TPreparedReport;
 class TTableModel;
 
 // The article catalogue for developers ("Справочник комплектующих"): an editable grid over the
@@ -25,6 +27,11 @@ public:
     QComboBox* PriceGroupCombo;
     QPushButton* PrintBut;
     QPushButton* OKBut;
+
+    // Previews the catalogue list as the grid shows it (filter and order).
+    void PrintButClick();
+    // The preview window; replaceable for tests.
+    std::function<void(const TPreparedReport& report)> ShowPreview;
 
     void done(int result) override;
 

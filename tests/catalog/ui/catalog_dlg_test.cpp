@@ -12,6 +12,8 @@
 #include "foundation/formats.h"
 #include "foundation/ui/data_grid.h"
 #include "foundation/ui/navigator.h"
+#include "platform/report/memo_view.h"
+#include "platform/report/prepared_report.h"
 #include "support/catalog_fixture.h"
 #include "support/modal_helper.h"
 
@@ -39,7 +41,6 @@ TEST_F(CatalogDlg, ColumnsTitlesAndTheTwoFixedOnes)
     EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(m->flags(m->index(0, 3)) & Qt::ItemIsEditable);
     EXPECT_FALSE(m->flags(m->index(0, 9)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(dlg.PrintBut->isEnabled());
 
     // Scrolled to the far right, the first two columns are still in sight, over the others.
     EXPECT_EQ(dlg.Grid->FixedColumns(), 2);
@@ -145,6 +146,39 @@ TEST_F(CatalogDlg, SizedInsideTheFrameAndTheCurrencySymbolStaysBlank)
     EXPECT_EQ(Formats().CurrencySymbol(), QStringLiteral(" "));
     EXPECT_EQ(Formats().FormatMoney(TMoney::FromDouble(12.5)), QStringLiteral("12,50  "));
     Formats().Reset();
+}
+
+// The print button previews the list the grid shows, filter included, and leaves the cursor alone.
+TEST_F(CatalogDlg, PrintPreviewsTheListAsTheGridShowsIt)
+{
+    TTable& catalog = Dm.T_Catalog;
+    catalog.SetFilter(QStringLiteral("Group = 1"));
+    catalog.SetFiltered(true);
+    TCatalogDlg dlg(Dm);
+    dlg.show();
+    dlg.Grid->setCurrentIndex(dlg.Grid->model()->index(1, 0));
+    const QString current = Current("ID");
+    QStringList shown;
+    int previews = 0;
+    dlg.ShowPreview = [&](const TPreparedReport& report) {
+        ++previews;
+        for (const TPreparedPage& page : report.Pages)
+            for (const auto& view : page.Objects)
+                if (const auto* memo = dynamic_cast<const TMemoView*>(view.get()))
+                    shown << memo->ShownText();
+    };
+    ASSERT_TRUE(dlg.PrintBut->isEnabled());
+    QTest::mouseClick(dlg.PrintBut, Qt::LeftButton);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("A-100")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Петля верхняя, \"NT\"")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("12,35")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("EUR")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("A-102"))); // group 2, filtered out
+    EXPECT_TRUE(shown.contains(QStringLiteral("Всего артикулов: %1").arg(catalog.RecordCount())));
+    EXPECT_EQ(Current("ID"), current);
+    catalog.SetFiltered(false);
+    catalog.SetFilter(QString());
 }
 
 } // namespace
