@@ -150,6 +150,20 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     if (options.Root.trimmed().isEmpty())
         throw TError(QStringLiteral("Не указана папка установки"));
 
+    // A URL is checked before anything is written: one with a password is refused.
+    for (const QString* url : {&options.RegistryUrl, &options.CatalogUrl, &options.ReportUrl})
+        if (!url->isEmpty())
+            TDatabaseUrl::Parse(*url);
+    // Installing again without a URL keeps the one recorded.
+    TRegistry recorded;
+    const bool known = recorded.OpenKey(DbConfigKey + QLatin1Char('\\') + name, false);
+    const auto url = [&](const QString& given, const char* value) {
+        return !given.isEmpty() || !known ? given.trimmed() : recorded.ReadString(QString::fromLatin1(value)).trimmed();
+    };
+    const QString registryUrl = url(options.RegistryUrl, "OKFRegistryURL");
+    const QString catalogUrl = url(options.CatalogUrl, "OKFCatalogURL");
+    const QString reportUrl = url(options.ReportUrl, "OKFReportURL");
+
     QStringList log;
     const TFolders f = FoldersOf(options.Root);
     TStartConfig config;
@@ -189,8 +203,8 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     {
         // Creates the registry and report stores with their tables when they are missing.
         TDM dm;
-        dm.ConnectRegistry(config.RegistryDir);
-        dm.ConnectReport(f.Report);
+        dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
+        dm.ConnectReport(reportUrl.isEmpty() ? f.Report : reportUrl);
         if (!options.ReportsFrom.isEmpty())
             log << InstallReportTemplates(options.ReportsFrom, f.Report, dm.DB_Report);
         dm.Disconnect();
@@ -202,6 +216,16 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     reg.WriteString(QStringLiteral("OKFServerName"), f.Server);
     reg.WriteString(QStringLiteral("OKFReportDir"), f.Report);
     reg.WriteString(QStringLiteral("OKFTempDir"), f.Temp);
+    const std::pair<const char*, QString> urls[] = {
+        {"OKFRegistryURL", registryUrl}, {"OKFCatalogURL", catalogUrl}, {"OKFReportURL", reportUrl}};
+    for (const auto& [value, text] : urls) {
+        if (text.isEmpty()) {
+            reg.DeleteValue(QString::fromLatin1(value));
+        } else {
+            reg.WriteString(QString::fromLatin1(value), text);
+            log << QStringLiteral("%1=%2").arg(QString::fromLatin1(value), text);
+        }
+    }
     if (options.MakeDefault) {
         reg.OpenKey(DbConfigKey, false);
         reg.WriteString(QStringLiteral("DefaultConfig"), name);
@@ -223,7 +247,8 @@ std::vector<TConfigurationInfo> RegisteredConfigurations()
             continue;
         result.push_back({name, key.ReadString(QStringLiteral("OKFCatalogDir")),
                           key.ReadString(QStringLiteral("OKFServerName")), key.ReadString(QStringLiteral("OKFReportDir")),
-                          key.ReadString(QStringLiteral("OKFTempDir")),
+                          key.ReadString(QStringLiteral("OKFTempDir")), key.ReadString(QStringLiteral("OKFRegistryURL")),
+                          key.ReadString(QStringLiteral("OKFCatalogURL")), key.ReadString(QStringLiteral("OKFReportURL")),
                           name.compare(defaultConfig, Qt::CaseInsensitive) == 0});
     }
     return result;

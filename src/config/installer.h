@@ -16,6 +16,11 @@ struct TInstallOptions
     int Codepage = 0;    // for Paradox tables without a code page in their header
     bool MakeDefault = false;
     bool Force = false;  // replace an existing catalogue
+    // PostgreSQL databases in place of the folders' stores (OKFRegistryURL, OKFCatalogURL,
+    // OKFReportURL); empty keeps what the configuration recorded before. Never with a password.
+    QString RegistryUrl;
+    QString CatalogUrl;
+    QString ReportUrl;
 };
 
 // Returns the lines that tell what was done; raises TError when the configuration cannot be set
@@ -29,6 +34,9 @@ struct TConfigurationInfo
     QString ServerDir;
     QString ReportDir;
     QString TempDir;
+    QString RegistryUrl;
+    QString CatalogUrl;
+    QString ReportUrl;
     bool IsDefault = false;
 };
 // The configurations registered for the current user, in registry order.

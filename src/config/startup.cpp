@@ -104,6 +104,9 @@ bool TStartup::ChooseConfiguration()
         config.CatalogDir = TrimFolder(reg.ReadString(QStringLiteral("OKFCatalogDir")));
         config.ServerDir = TrimFolder(reg.ReadString(QStringLiteral("OKFServerName")));
         config.ReportDir = TrimFolder(reg.ReadString(QStringLiteral("OKFReportDir")));
+        config.RegistryUrl = reg.ReadString(QStringLiteral("OKFRegistryURL")).trimmed();
+        config.CatalogUrl = reg.ReadString(QStringLiteral("OKFCatalogURL")).trimmed();
+        config.ReportUrl = reg.ReadString(QStringLiteral("OKFReportURL")).trimmed();
         const QString tempRoot = TrimFolder(reg.ReadString(QStringLiteral("OKFTempDir")));
         config.DeriveFolders();
 
@@ -124,7 +127,7 @@ bool TStartup::ChooseConfiguration()
 void TStartup::MainWindowStartup()
 {
     const TStartConfig& config = StartConfig();
-    Database.Connect(config.CatalogDir, config.RegistryDir, config.ReportDir);
+    Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
     Database.OpenCatalogTables();
     Shell.SetMainWindowState(Setup->MainWinState);
     if (Setup->AutoOpenReg)

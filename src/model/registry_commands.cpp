@@ -10,6 +10,7 @@
 #include "model/file_moves.h"
 #include "model/order.h"
 #include "model/order_files.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 
 namespace {
@@ -279,8 +280,11 @@ bool ReloadRegistry(TTable& table)
         if (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert)
             table.Post();
     } catch (const std::exception& e) {
-        table.Cancel();
         ShowError(ErrorText(e));
+        // With the server out of reach the edit stays: the next command saves what was typed.
+        if (table.DatabaseObject() && table.DatabaseObject()->ConnectionLost())
+            return false;
+        table.Cancel();
     }
     try {
         if (table.Active())

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// diravir-cli run as a process on a demo configuration registered in a temporary registry.
+#include "support/test_database.h"
+
+// diravir-cli run as a process on a demo configuration registered in a temporary registry; its
+// order registry on PostgreSQL when the tests run beside a server.
 struct TCliRun
 {
     int Exit = -1;
@@ -29,6 +32,8 @@ protected:
     static QString WriteFile(const QString& name, const QByteArray& bytes);
     static QString ReferenceOrder(const QString& name);
     static QJsonObject ParseJson(const QString& text);
+
+    static std::unique_ptr<TTestDatabase> Server;
 
 private:
     static std::unique_ptr<QTemporaryDir> Dir;

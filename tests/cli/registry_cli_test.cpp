@@ -139,4 +139,27 @@ TEST_F(RegistryCli, TwoCopiesRegisterAtOnce)
     EXPECT_EQ(Rows().size(), 2 * perCopy + 1);
 }
 
+// The configuration names its registry server once: installing again keeps it, `config list`
+// shows it, and a URL that carries a password is refused before anything is written.
+TEST_F(RegistryCli, InstallKeepsTheRecordedServerAndRefusesAPasswordInTheUrl)
+{
+    const QStringList install{QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
+                              QStringLiteral("--root"), Work(QStringLiteral("root"))};
+    for (const char* url : {"postgresql://diravir:secret@127.0.0.1:5432/diravir",
+                            "postgresql://diravir@127.0.0.1:5432/diravir?password=secret"}) {
+        const TCliRun refused = Run(install + QStringList{QStringLiteral("--registry-url"), QString::fromLatin1(url)});
+        EXPECT_EQ(refused.Exit, 1) << url;
+        EXPECT_TRUE(refused.Err.contains(QStringLiteral("пароль не хранится в адресе"))) << refused.Err.toStdString();
+    }
+    const TCliRun again = Run(install);
+    ASSERT_EQ(again.Exit, 0) << again.Err.toStdString();
+    const QString list = Run({QStringLiteral("config"), QStringLiteral("list")}).Out;
+    if (TTestDatabase::Postgres())
+        EXPECT_TRUE(list.contains(QStringLiteral("  OKFRegistryURL=") + CliTest::Server->Url() + QLatin1Char('\n'))) << list.toStdString();
+    else
+        EXPECT_FALSE(list.contains(QStringLiteral("OKFRegistryURL"))) << list.toStdString();
+    const TCliRun rows = Run({QStringLiteral("registry"), QStringLiteral("list")});
+    EXPECT_EQ(rows.Exit, 0) << rows.Err.toStdString();
+}
+
 } // namespace

@@ -277,7 +277,7 @@ TEST_F(OrderListFormTest, AnotherCopysRegistrationsShowOnRefresh)
     TOrderListForm* form = OpenRegistry();
     ASSERT_NE(form, nullptr);
     TDM other;
-    other.ConnectRegistry(StartConfig().RegistryDir);
+    other.ConnectRegistry(StartConfig().RegistryPlace());
     ASSERT_EQ(RegisterOrderFiles(other.T_OrderList, {SaveOrder(QStringLiteral("2.kfo370"), QStringLiteral("2"))}), 1);
     EXPECT_EQ(form->GridModel()->rowCount(), 1);
     Frame->OrderListNavigator()->Run(TNavButton::Refresh);

@@ -190,7 +190,7 @@ bool TCliSession::Open()
         Impl->Database.Create();
         Impl->Connected = true;
         const TStartConfig& config = StartConfig();
-        Impl->Database.Connect(config.CatalogDir, config.RegistryDir, config.ReportDir);
+        Impl->Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
         Impl->Database.OpenCatalogTables();
         Engine::RegisterFittingsEngine();
     } catch (const std::exception& e) {

@@ -16,6 +16,11 @@ int List(const QStringList& args)
         PrintOut(QStringLiteral("  OKFServerName=") + c.ServerDir + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFReportDir=") + c.ReportDir + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFTempDir=") + c.TempDir + QLatin1Char('\n'));
+        const std::pair<const char*, QString> urls[] = {
+            {"OKFRegistryURL", c.RegistryUrl}, {"OKFCatalogURL", c.CatalogUrl}, {"OKFReportURL", c.ReportUrl}};
+        for (const auto& [value, url] : urls)
+            if (!url.isEmpty())
+                PrintOut(QStringLiteral("  %1=%2\n").arg(QString::fromLatin1(value), url));
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 
 namespace {
 const QString Usage = QStringLiteral(
-    "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]");
+    "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]\n"
+    "        [--registry-url URL] [--catalog-url URL] [--report-url URL]");
 
 int Install(const QStringList& args)
 {
@@ -30,6 +31,12 @@ int Install(const QStringList& args)
             }
         } else if (a == QLatin1String("--default")) {
             options.MakeDefault = true;
+        } else if (a == QLatin1String("--registry-url") && hasValue) {
+            options.RegistryUrl = args[++i];
+        } else if (a == QLatin1String("--catalog-url") && hasValue) {
+            options.CatalogUrl = args[++i];
+        } else if (a == QLatin1String("--report-url") && hasValue) {
+            options.ReportUrl = args[++i];
         } else if (a == QLatin1String("--force")) {
             options.Force = true;
         } else {
