@@ -26,6 +26,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Orders of windows and doors with the hardware selected for every sash from the fittings maker's "
     "catalogue, priced; order registry, printed reports and dealer exports. The command-line tool "
     "diravir-cli builds, shows and lists orders and selections from JSON.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time is named

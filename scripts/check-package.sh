@@ -14,7 +14,7 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpa
 fi
 deb=$(ls "$work"/out/diravir_*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 libqt6sql6-sqlite qt6-translations-l10n libpx0 libcurl4; do
+for needed in libqt6widgets6 libqt6sql6-sqlite qt6-translations-l10n pxlib1 libcurl4; do
   grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 dpkg -x "$deb" "$work/root"
