@@ -1,6 +1,7 @@
 #include "config/installer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_schema.h"
 #include "catalog/data_module.h"
+#include "catalog/demo_generator.h"
 #include "config/ini_file.h"
 #include "config/report_install.h"
 #include "config/start_config.h"
@@ -232,6 +234,26 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     }
     log << QStringLiteral("configuration %1 registered").arg(name);
     return log;
+}
+
+QStringList InstallShippedDemo(const QString& name, const QString& root, bool makeDefault)
+{
+    const QString catalog = FindDemoCatalogDir();
+    if (catalog.isEmpty())
+        return {};
+    // The demo's settings go in first: the installer keeps a settings file it finds.
+    const QString settings = QDir(catalog).absoluteFilePath(QStringLiteral("../OKFurniture.ini"));
+    const QString target = QDir(root).filePath(QStringLiteral("Catalog/OKFurniture.ini"));
+    if (QFileInfo::exists(settings) && !QFileInfo::exists(target)) {
+        MakeFolder(QFileInfo(target).absolutePath());
+        QFile::copy(settings, target);
+    }
+    TInstallOptions options;
+    options.ConfigName = name;
+    options.Root = root;
+    options.CatalogFrom = catalog;
+    options.MakeDefault = makeDefault;
+    return InstallConfiguration(options);
 }
 
 std::vector<TConfigurationInfo> RegisteredConfigurations()

@@ -7,18 +7,10 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
+#include "foundation/wait_guard.h"
 #include "platform/registry/registry.h"
 
 namespace {
-
-class TWait
-{
-public:
-    TWait() { BeginWait(); }
-    ~TWait() { EndWait(); }
-    TWait(const TWait&) = delete;
-    TWait& operator=(const TWait&) = delete;
-};
 
 const QString LastTempDirValue = QStringLiteral("OKFLastTempDir");
 
@@ -147,7 +139,7 @@ void TStartup::CurrencyDialogClosed(bool ok)
 
 void TStartup::RecordPrivateFolder()
 {
-    TWait wait;
+    TWaitGuard wait;
     try {
         TRegistry reg;
         reg.OpenKey(DbConfigKey, true);

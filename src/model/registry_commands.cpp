@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/wait_guard.h"
 #include "model/file_moves.h"
 #include "model/order.h"
 #include "model/order_files.h"
@@ -29,15 +30,6 @@ public:
 
 private:
     TTable& Table;
-};
-
-class TWaitScope
-{
-public:
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
 };
 
 QString AlreadyRegistered(const QString& number)
@@ -129,7 +121,7 @@ void SetOrderRowFields(TTable& table, const TokfOrder& order)
 
 int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     TControlsOff off(table);
     if (!ReloadRegistry(table))
         return 0;
@@ -158,7 +150,7 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
     }
     TokfOrder order;
     {
-        TWaitScope wait;
+        TWaitGuard wait;
         if (!order.LoadFromFile(path))
             return false;
     }
@@ -182,7 +174,7 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
 
 int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     QStringList paths;
     int deleted = 0;
     {
@@ -250,7 +242,7 @@ TRegistrySort RegistrySort(const TTable& table)
 
 bool ClearRegistry(TTable& table)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     TControlsOff off(table);
     TDatabase* database = table.DatabaseObject();
     bool cleared = true;

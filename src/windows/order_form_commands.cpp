@@ -14,7 +14,7 @@
 #include "foundation/messages.h"
 #include "foundation/typed_stream.h"
 #include "foundation/ui/progress_window.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "model/order.h"
 #include "model/position_copies.h"
 #include "reports/ui/report_list_dlg.h"

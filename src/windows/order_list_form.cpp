@@ -232,12 +232,11 @@ void TOrderListForm::CreateMenus()
 
 QList<QMenu*> TOrderListForm::MergedMenus() { return {RegistryMenu, SortMenu}; }
 
-QAction* TOrderListForm::Item(const QString& caption) const
+QAction* TOrderListForm::Item(const QString& name) const
 {
     for (QMenu* menu : {RegistryMenu, SortMenu})
-        for (QAction* action : menu->actions())
-            if (action->text() == caption)
-                return action;
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
     return nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ui/progress_window.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "model/registry_commands.h"
 #include "model/selection.h"
 #include "model/selection_orders.h"
@@ -91,12 +91,11 @@ void TOrderSelectionForm::CreateMenus()
 
 QList<QMenu*> TOrderSelectionForm::MergedMenus() { return {SelectionMenu, ServiceMenu}; }
 
-QAction* TOrderSelectionForm::Item(const QString& caption) const
+QAction* TOrderSelectionForm::Item(const QString& name) const
 {
     for (QMenu* menu : {SelectionMenu, ServiceMenu})
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->text() == caption)
-                return action;
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
     return nullptr;
 }
 

@@ -58,11 +58,12 @@ QJsonObject CliTest::ParseJson(const QString& text)
     return doc.object();
 }
 
-TCliRun CliTest::Run(const QStringList& args, const QString& standardOutput)
+TCliRun CliTest::Run(const QStringList& args, const QString& standardOutput, const QString& registry)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DIRAVIR_REGISTRY"), Work(QStringLiteral("registry.ini")));
+    env.insert(QStringLiteral("DIRAVIR_REGISTRY"),
+               registry.isEmpty() ? Work(QStringLiteral("registry.ini")) : registry);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(Dir->path());

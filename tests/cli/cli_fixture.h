@@ -25,8 +25,9 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-    // With `standardOutput`, the program's standard output goes to that file (such as /dev/full).
-    static TCliRun Run(const QStringList& args, const QString& standardOutput = {});
+    // With `standardOutput`, the program's standard output goes to that file (such as /dev/full);
+    // with `registry`, that registry file in place of the suite's.
+    static TCliRun Run(const QStringList& args, const QString& standardOutput = {}, const QString& registry = {});
     // A file in the suite's work folder.
     static QString Work(const QString& name);
     static QString WriteFile(const QString& name, const QByteArray& bytes);

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "cli/cli_fixture.h"
+#include "foundation/formats.h"
 #include "foundation/ole_date.h"
 #include "model/order.h"
 
@@ -88,6 +89,11 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
     EXPECT_EQ(rows[1].toObject()[QStringLiteral("OrderFile")].toString(), QStringLiteral("%SUB") + QDir::separator() + QStringLiteral("REF-04.KFO370"));
     const TCliRun text = Run({QStringLiteral("registry"), QStringLiteral("list")});
     EXPECT_EQ(text.Out.count(QLatin1Char('\n')), 2);
+    // The cost as the order window shows money: four decimals and the currency's name.
+    const QString shownCost = Formats().FormatMoney(TMoney::FromDouble(cost), 4, QStringLiteral("руб."));
+    EXPECT_TRUE(
+        text.Out.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral(" ") + shownCost + QStringLiteral(" ")))
+        << text.Out.toStdString();
 
     const TCliRun found = Run({QStringLiteral("registry"), QStringLiteral("find"), QStringLiteral("No"), QStringLiteral("ref-04"), QStringLiteral("--json")});
     ASSERT_EQ(found.Exit, 0) << found.Err.toStdString();

@@ -511,12 +511,12 @@ TEST_F(OrderWindowTest, PositionsCopiedToAnotherWindowAndAddedFromAFile)
         source->NewPosItemClick();
     source->ListView()->selectionModel()->select(source->ListModel()->index(0, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(source->Item(QStringLiteral("&Копировать"))->isEnabled());
+    ASSERT_TRUE(source->Item(QStringLiteral("CopyItem"))->isEnabled());
     source->CopyItemClick();
 
     TOrderForm* target = NewWindow();
     target->NewPosItemClick();
-    EXPECT_TRUE(target->Item(QStringLiteral("&Вставить"))->isEnabled());
+    EXPECT_TRUE(target->Item(QStringLiteral("PasteItem"))->isEnabled());
     TScriptedMessages::Current().Clear();
     target->PasteItemClick();
     ASSERT_EQ(target->Order().PositionCount(), 3);
@@ -547,9 +547,9 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
             titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Редактировать"), QStringLiteral("&Заказ"),
                                    QStringLiteral("&Установки"), QStringLiteral("&Окно"), QStringLiteral("&Помощь")}));
-    EXPECT_EQ(Frame->FindItem(QStringLiteral("&Новый"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(ActiveForm()->Item(QStringLiteral("Пересчитать"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-    EXPECT_FALSE(ActiveForm()->Item(QStringLiteral("Пересчитать"))->isEnabled());
+    EXPECT_EQ(Frame->FindAction(QStringLiteral("NewItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(ActiveForm()->Item(QStringLiteral("RecalcItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_FALSE(ActiveForm()->Item(QStringLiteral("RecalcItem"))->isEnabled());
 
     // Ctrl+N in the frame makes another order window.
     Frame->activateWindow();

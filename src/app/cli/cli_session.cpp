@@ -237,12 +237,6 @@ bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const 
     return true;
 }
 
-int UsageError(const QString& usage)
-{
-    PrintErr(QStringLiteral("usage: diravir-cli ") + usage + QLatin1Char('\n'));
-    return 2;
-}
-
 bool ParseCliCommand(const QStringList& args, const QStringList& allowed, const QString& usage, qsizetype positional,
                      TCliOptions& options)
 {

@@ -4,12 +4,13 @@
 #include "config/installer.h"
 
 namespace {
+
+const QString Usage = QStringLiteral("config list   the registered database configurations");
+
 int List(const QStringList& args)
 {
-    if (!args.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli config list\n"));
-        return 2;
-    }
+    if (!args.isEmpty())
+        return UsageError(Usage);
     for (const TConfigurationInfo& c : RegisteredConfigurations()) {
         PrintOut(c.Name + (c.IsDefault ? QStringLiteral(" (default)") : QString()) + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFCatalogDir=") + c.CatalogDir + QLatin1Char('\n'));
@@ -25,5 +26,6 @@ int List(const QStringList& args)
     return 0;
 }
 
-TCliCommand list(QStringLiteral("config list"), QStringLiteral("config list"), List);
+const TCliCommand ListCommand(QStringLiteral("config list"), Usage, List);
+
 } // namespace
