@@ -15,6 +15,7 @@
 
 #include "engine/ui/catalog_combo.h"
 #include "engine/ui/set_furn_dlg.h"
+#include "support/catalog_choice.h"
 #include "support/modal_helper.h"
 #include "windows/order_prop_dlg.h"
 #include "windows/simple_pos_prop_dlg.h"
@@ -156,19 +157,6 @@ void EnterPosition(const std::function<void(TSimplePosPropDlg&)>& prepare, const
     });
 }
 
-bool ChooseCode(TCatalogCombo* combo, const QString& code)
-{
-    combo->showPopup();
-    const int index = combo->findData(code);
-    if (index >= 0) {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    combo->hidePopup();
-    QApplication::processEvents();
-    return index >= 0;
-}
-
 TEST_F(OrderWindowTest, AnOrderEnteredThroughTheDialogsIsSavedReopenedAndPricedAsFromItsJson)
 {
     TModalWatchdog watchdog;
@@ -190,7 +178,7 @@ TEST_F(OrderWindowTest, AnOrderEnteredThroughTheDialogsIsSavedReopenedAndPricedA
     EXPECT_EQ(form->Order().No, QStringLiteral("П-501"));
 
     // A turn-tilt window as proposed (700 x 1400) and a door with its lock.
-    EnterPosition([](TSimplePosPropDlg&) {}, [](TSetFurnDlg& d) { EXPECT_TRUE(ChooseCode(d.ComplectCombo, QStringLiteral("K100-PO-L"))); });
+    EnterPosition([](TSimplePosPropDlg&) {}, [](TSetFurnDlg& d) { EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L"))); });
     form->NewPosItemClick();
     EnterPosition(
         [](TSimplePosPropDlg& d) {
@@ -206,10 +194,10 @@ TEST_F(OrderWindowTest, AnOrderEnteredThroughTheDialogsIsSavedReopenedAndPricedA
             }
         },
         [](TSetFurnDlg& d) {
-            EXPECT_TRUE(ChooseCode(d.ComplectCombo, QStringLiteral("D100-L")));
-            EXPECT_TRUE(ChooseCode(d.HandleCombo, QStringLiteral("HD100-33")));
-            EXPECT_TRUE(ChooseCode(d.DornCombo, QStringLiteral("204"))); // the backset the lock is made for
-            EXPECT_TRUE(ChooseCode(d.LockCombo, QStringLiteral("L100-42")));
+            EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("D100-L")));
+            EXPECT_TRUE(Choose(d.HandleCombo, QStringLiteral("HD100-33")));
+            EXPECT_TRUE(Choose(d.DornCombo, QStringLiteral("204"))); // the backset the lock is made for
+            EXPECT_TRUE(Choose(d.LockCombo, QStringLiteral("L100-42")));
         });
     form->NewPosItemClick();
     ASSERT_EQ(form->Order().PositionCount(), 2);
