@@ -89,6 +89,10 @@ TDM* TDM::Current() { return Live().empty() ? nullptr : Live().back(); }
 void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progress)
 {
     CloseCatalogTables();
+    if (TDatabaseUrl::IsUrl(catalogDir)) {
+        DB_Catalog.OpenUrl(catalogDir);
+        return;
+    }
     if (CatalogNeedsImport(catalogDir))
         ImportCatalog(catalogDir, catalogDir, 0, progress, TMissingTables::Report);
     DB_Catalog.Open(QDir(catalogDir).filePath(QString::fromLatin1(CatalogStoreFile)), false);
@@ -97,15 +101,23 @@ void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progr
 void TDM::ConnectRegistry(const QString& registryDir)
 {
     CloseDataSet(T_OrderList);
-    QDir().mkpath(registryDir);
-    DB_Registry.Open(QDir(registryDir).filePath(QString::fromLatin1(RegistryStoreFile)), true);
+    if (TDatabaseUrl::IsUrl(registryDir)) {
+        DB_Registry.OpenUrl(registryDir);
+    } else {
+        QDir().mkpath(registryDir);
+        DB_Registry.Open(QDir(registryDir).filePath(QString::fromLatin1(RegistryStoreFile)), true);
+    }
     DB_Registry.EnsureTable(OrderListTableDef());
 }
 
 void TDM::ConnectReport(const QString& reportDir)
 {
-    QDir().mkpath(reportDir);
-    DB_Report.Open(QDir(reportDir).filePath(QString::fromLatin1(ReportStoreFile)), true);
+    if (TDatabaseUrl::IsUrl(reportDir)) {
+        DB_Report.OpenUrl(reportDir);
+    } else {
+        QDir().mkpath(reportDir);
+        DB_Report.Open(QDir(reportDir).filePath(QString::fromLatin1(ReportStoreFile)), true);
+    }
     DB_Report.EnsureTable(ReportTableDef());
 }
 

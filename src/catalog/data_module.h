@@ -35,7 +35,9 @@ public:
     // Connects the three databases in the order catalogue, registry, report. A catalogue folder
     // that holds Paradox tables and no Catalog.sqlite is imported first (`progress` follows it);
     // otherwise the catalogue store must exist. The registry and report stores are created empty
-    // with their tables when missing. Fails with TError carrying the engine's message.
+    // with their tables when missing. Each of the three may be a PostgreSQL URL instead of a
+    // folder; a catalogue there must hold its tables already (db copy puts them there).
+    // Fails with TError carrying the engine's message.
     void Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir,
                  const TImportProgress& progress = {});
     void ConnectCatalog(const QString& catalogDir, const TImportProgress& progress = {});

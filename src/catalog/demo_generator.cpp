@@ -193,11 +193,16 @@ TScaledCatalogReport GenerateScaledCatalog(const QString& sourceDir, int scale, 
 
 QString FindDemoCatalogDir()
 {
+    // Installed: share/diravir beside the programs' bin folder; run from a build folder: the
+    // source tree the build was made from.
     const QString app = QCoreApplication::applicationDirPath();
     const QStringList candidates = {
+        app + QStringLiteral("/../share/diravir/catalog"),
+#ifdef DIRAVIR_SOURCE_DATA_DIR
+        QStringLiteral(DIRAVIR_SOURCE_DATA_DIR "/catalog"),
+#endif
         app + QStringLiteral("/../data/catalog"),
         app + QStringLiteral("/../../data/catalog"),
-        app + QStringLiteral("/../share/diravir/catalog"),
         QDir::currentPath() + QStringLiteral("/data/catalog"),
     };
     for (const QString& dir : candidates)

@@ -25,6 +25,6 @@ struct TScaledCatalogReport
 // a scale below 1).
 TScaledCatalogReport GenerateScaledCatalog(const QString& sourceDir, int scale, const QString& targetDir);
 
-// The shipped demo catalogue (data/catalog) near the executable or the current folder; empty
-// when none is found.
+// The shipped demo catalogue: share/diravir/catalog of an installation, data/catalog of the
+// source tree or of the current folder; empty when none is found.
 QString FindDemoCatalogDir();

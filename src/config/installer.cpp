@@ -1,6 +1,7 @@
 #include "config/installer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_schema.h"
 #include "catalog/data_module.h"
+#include "catalog/demo_generator.h"
 #include "config/ini_file.h"
 #include "config/report_install.h"
 #include "config/start_config.h"
@@ -150,6 +152,20 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     if (options.Root.trimmed().isEmpty())
         throw TError(QStringLiteral("Не указана папка установки"));
 
+    // A URL is checked before anything is written: one with a password is refused.
+    for (const QString* url : {&options.RegistryUrl, &options.CatalogUrl, &options.ReportUrl})
+        if (!url->isEmpty())
+            TDatabaseUrl::Parse(*url);
+    // Installing again without a URL keeps the one recorded.
+    TRegistry recorded;
+    const bool known = recorded.OpenKey(DbConfigKey + QLatin1Char('\\') + name, false);
+    const auto url = [&](const QString& given, const char* value) {
+        return !given.isEmpty() || !known ? given.trimmed() : recorded.ReadString(QString::fromLatin1(value)).trimmed();
+    };
+    const QString registryUrl = url(options.RegistryUrl, "OKFRegistryURL");
+    const QString catalogUrl = url(options.CatalogUrl, "OKFCatalogURL");
+    const QString reportUrl = url(options.ReportUrl, "OKFReportURL");
+
     QStringList log;
     const TFolders f = FoldersOf(options.Root);
     TStartConfig config;
@@ -189,8 +205,8 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     {
         // Creates the registry and report stores with their tables when they are missing.
         TDM dm;
-        dm.ConnectRegistry(config.RegistryDir);
-        dm.ConnectReport(f.Report);
+        dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
+        dm.ConnectReport(reportUrl.isEmpty() ? f.Report : reportUrl);
         if (!options.ReportsFrom.isEmpty())
             log << InstallReportTemplates(options.ReportsFrom, f.Report, dm.DB_Report);
         dm.Disconnect();
@@ -202,12 +218,42 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     reg.WriteString(QStringLiteral("OKFServerName"), f.Server);
     reg.WriteString(QStringLiteral("OKFReportDir"), f.Report);
     reg.WriteString(QStringLiteral("OKFTempDir"), f.Temp);
+    const std::pair<const char*, QString> urls[] = {
+        {"OKFRegistryURL", registryUrl}, {"OKFCatalogURL", catalogUrl}, {"OKFReportURL", reportUrl}};
+    for (const auto& [value, text] : urls) {
+        if (text.isEmpty()) {
+            reg.DeleteValue(QString::fromLatin1(value));
+        } else {
+            reg.WriteString(QString::fromLatin1(value), text);
+            log << QStringLiteral("%1=%2").arg(QString::fromLatin1(value), text);
+        }
+    }
     if (options.MakeDefault) {
         reg.OpenKey(DbConfigKey, false);
         reg.WriteString(QStringLiteral("DefaultConfig"), name);
     }
     log << QStringLiteral("configuration %1 registered").arg(name);
     return log;
+}
+
+QStringList InstallShippedDemo(const QString& name, const QString& root, bool makeDefault)
+{
+    const QString catalog = FindDemoCatalogDir();
+    if (catalog.isEmpty())
+        return {};
+    // The demo's settings go in first: the installer keeps a settings file it finds.
+    const QString settings = QDir(catalog).absoluteFilePath(QStringLiteral("../OKFurniture.ini"));
+    const QString target = QDir(root).filePath(QStringLiteral("Catalog/OKFurniture.ini"));
+    if (QFileInfo::exists(settings) && !QFileInfo::exists(target)) {
+        MakeFolder(QFileInfo(target).absolutePath());
+        QFile::copy(settings, target);
+    }
+    TInstallOptions options;
+    options.ConfigName = name;
+    options.Root = root;
+    options.CatalogFrom = catalog;
+    options.MakeDefault = makeDefault;
+    return InstallConfiguration(options);
 }
 
 std::vector<TConfigurationInfo> RegisteredConfigurations()
@@ -223,7 +269,8 @@ std::vector<TConfigurationInfo> RegisteredConfigurations()
             continue;
         result.push_back({name, key.ReadString(QStringLiteral("OKFCatalogDir")),
                           key.ReadString(QStringLiteral("OKFServerName")), key.ReadString(QStringLiteral("OKFReportDir")),
-                          key.ReadString(QStringLiteral("OKFTempDir")),
+                          key.ReadString(QStringLiteral("OKFTempDir")), key.ReadString(QStringLiteral("OKFRegistryURL")),
+                          key.ReadString(QStringLiteral("OKFCatalogURL")), key.ReadString(QStringLiteral("OKFReportURL")),
                           name.compare(defaultConfig, Qt::CaseInsensitive) == 0});
     }
     return result;

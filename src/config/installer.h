@@ -16,11 +16,21 @@ struct TInstallOptions
     int Codepage = 0;    // for Paradox tables without a code page in their header
     bool MakeDefault = false;
     bool Force = false;  // replace an existing catalogue
+    // PostgreSQL databases in place of the folders' stores (OKFRegistryURL, OKFCatalogURL,
+    // OKFReportURL); empty keeps what the configuration recorded before. Never with a password.
+    QString RegistryUrl;
+    QString CatalogUrl;
+    QString ReportUrl;
 };
 
 // Returns the lines that tell what was done; raises TError when the configuration cannot be set
 // up (a second run over the same root only fills in what is missing).
 QStringList InstallConfiguration(const TInstallOptions& options);
+
+// The shipped demo catalogue with its settings file installed under `root` as the configuration
+// `name`, as the installation of a workshop would set one up; the lines of InstallConfiguration,
+// which it raises like. Empty, with nothing done, when no demo catalogue is shipped.
+QStringList InstallShippedDemo(const QString& name, const QString& root, bool makeDefault);
 
 struct TConfigurationInfo
 {
@@ -29,6 +39,9 @@ struct TConfigurationInfo
     QString ServerDir;
     QString ReportDir;
     QString TempDir;
+    QString RegistryUrl;
+    QString CatalogUrl;
+    QString ReportUrl;
     bool IsDefault = false;
 };
 // The configurations registered for the current user, in registry order.

@@ -17,6 +17,7 @@
 #include "foundation/formats.h"
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
+#include "foundation/wait_guard.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -74,15 +75,6 @@ const TRegBool RegBools[] = {
 };
 
 QString K(const char* key) { return QString::fromLatin1(key); }
-
-class TWait
-{
-public:
-    TWait() { BeginWait(); }
-    ~TWait() { EndWait(); }
-    TWait(const TWait&) = delete;
-    TWait& operator=(const TWait&) = delete;
-};
 
 float ReadFloatKey(const TIniFile& ini, const QString& section, const QString& key)
 {
@@ -163,11 +155,11 @@ bool TokfSetup::Load()
     if (Config.SettingsFile.isEmpty() || !QFileInfo(Config.SettingsFile).isFile())
         return false;
     {
-        TWait wait;
+        TWaitGuard wait;
         LoadFile();
     }
     {
-        TWait wait;
+        TWaitGuard wait;
         LoadRegistry();
     }
     CreateFolders();
@@ -259,11 +251,11 @@ void TokfSetup::Save()
     if (!Loaded)
         return;
     {
-        TWait wait;
+        TWaitGuard wait;
         SaveRegistry();
     }
     {
-        TWait wait;
+        TWaitGuard wait;
         SaveFile();
     }
 }

@@ -39,7 +39,7 @@ void TStartConfig::ReadSwitches(const QStringList& arguments)
 void TStartConfig::ClearFolders()
 {
     for (QString* f : {&CatalogDir, &ServerDir, &ReportDir, &PrivateDir, &SettingsFile, &OrdersDir,
-                       &SelectionsDir, &RecycleDir, &ArchiveDir, &RegistryDir})
+                       &SelectionsDir, &RecycleDir, &ArchiveDir, &RegistryDir, &RegistryUrl, &CatalogUrl, &ReportUrl})
         f->clear();
     ExportDir = JoinPath(QString(), QStringLiteral("Export"));
 }

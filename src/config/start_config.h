@@ -25,6 +25,11 @@ struct TStartConfig
     QString ArchiveDir;
     QString RegistryDir;
     QString ExportDir;
+    // A PostgreSQL database in place of a folder's store, for several seats sharing one registry
+    // (OKFRegistryURL, OKFCatalogURL, OKFReportURL); empty: the folder's SQLite store.
+    QString RegistryUrl;
+    QString CatalogUrl;
+    QString ReportUrl;
     bool DeveloperMode = false;
     bool ShowPresentation = true;
 
@@ -34,6 +39,11 @@ struct TStartConfig
     void ClearFolders();
     // The settings file and the server's sub-folders from CatalogDir and ServerDir.
     void DeriveFolders();
+
+    // Where the data module connects each database: the URL when there is one, else the folder.
+    QString CatalogPlace() const { return CatalogUrl.isEmpty() ? CatalogDir : CatalogUrl; }
+    QString RegistryPlace() const { return RegistryUrl.isEmpty() ? RegistryDir : RegistryUrl; }
+    QString ReportPlace() const { return ReportUrl.isEmpty() ? ReportDir : ReportUrl; }
 };
 
 const TStartConfig& StartConfig();

@@ -7,18 +7,10 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
+#include "foundation/wait_guard.h"
 #include "platform/registry/registry.h"
 
 namespace {
-
-class TWait
-{
-public:
-    TWait() { BeginWait(); }
-    ~TWait() { EndWait(); }
-    TWait(const TWait&) = delete;
-    TWait& operator=(const TWait&) = delete;
-};
 
 const QString LastTempDirValue = QStringLiteral("OKFLastTempDir");
 
@@ -104,6 +96,9 @@ bool TStartup::ChooseConfiguration()
         config.CatalogDir = TrimFolder(reg.ReadString(QStringLiteral("OKFCatalogDir")));
         config.ServerDir = TrimFolder(reg.ReadString(QStringLiteral("OKFServerName")));
         config.ReportDir = TrimFolder(reg.ReadString(QStringLiteral("OKFReportDir")));
+        config.RegistryUrl = reg.ReadString(QStringLiteral("OKFRegistryURL")).trimmed();
+        config.CatalogUrl = reg.ReadString(QStringLiteral("OKFCatalogURL")).trimmed();
+        config.ReportUrl = reg.ReadString(QStringLiteral("OKFReportURL")).trimmed();
         const QString tempRoot = TrimFolder(reg.ReadString(QStringLiteral("OKFTempDir")));
         config.DeriveFolders();
 
@@ -124,7 +119,7 @@ bool TStartup::ChooseConfiguration()
 void TStartup::MainWindowStartup()
 {
     const TStartConfig& config = StartConfig();
-    Database.Connect(config.CatalogDir, config.RegistryDir, config.ReportDir);
+    Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
     Database.OpenCatalogTables();
     Shell.SetMainWindowState(Setup->MainWinState);
     if (Setup->AutoOpenReg)
@@ -144,7 +139,7 @@ void TStartup::CurrencyDialogClosed(bool ok)
 
 void TStartup::RecordPrivateFolder()
 {
-    TWait wait;
+    TWaitGuard wait;
     try {
         TRegistry reg;
         reg.OpenKey(DbConfigKey, true);

@@ -1,6 +1,7 @@
 #include "foundation/text_helpers.h"
 
 #include <QCoreApplication>
+#include <charconv>
 
 namespace {
 
@@ -177,4 +178,20 @@ QString ExecutableVersion()
 #else
     return {};
 #endif
+}
+
+QString CountText(qint64 count, const QString& one, const QString& few, const QString& many)
+{
+    const qint64 n = count < 0 ? -count : count;
+    const qint64 lastTwo = n % 100;
+    const qint64 last = n % 10;
+    const QString& noun = lastTwo >= 11 && lastTwo <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+    return QString::number(count) + u' ' + noun;
+}
+
+QString ShortestText(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }

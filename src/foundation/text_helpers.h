@@ -58,3 +58,11 @@ bool HasSwitch(const QString& commandSwitch);
 // The application's version text: QCoreApplication::applicationVersion() when set, else the
 // version the build was made with; empty when neither is known.
 QString ExecutableVersion();
+
+// A count with the Russian noun form it takes: CountText(21, "строка", "строки", "строк") is
+// "21 строка", 22 gives "22 строки", 25 and 11..14 give "... строк".
+QString CountText(qint64 count, const QString& one, const QString& few, const QString& many);
+
+// The shortest text that reads back as the same float, with a point: 4.1f is "4.1", not the
+// "4.099999905" of its double.
+QString ShortestText(float value);

@@ -18,6 +18,8 @@ public:
     {
         if (!WasOpen)
             Table.Open();
+        else if (Table.State() == TDataSetState::Browse)
+            Table.Refresh(); // another seat may have changed the registry since it was read
         Mark = Table.Bookmark();
         Table.DisableControls();
         Table.SetFiltered(false);

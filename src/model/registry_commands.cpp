@@ -7,9 +7,11 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/wait_guard.h"
 #include "model/file_moves.h"
 #include "model/order.h"
 #include "model/order_files.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 
 namespace {
@@ -28,15 +30,6 @@ public:
 
 private:
     TTable& Table;
-};
-
-class TWaitScope
-{
-public:
-    TWaitScope() { BeginWait(); }
-    ~TWaitScope() { EndWait(); }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
 };
 
 QString AlreadyRegistered(const QString& number)
@@ -128,7 +121,7 @@ void SetOrderRowFields(TTable& table, const TokfOrder& order)
 
 int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     TControlsOff off(table);
     if (!ReloadRegistry(table))
         return 0;
@@ -157,7 +150,7 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
     }
     TokfOrder order;
     {
-        TWaitScope wait;
+        TWaitGuard wait;
         if (!order.LoadFromFile(path))
             return false;
     }
@@ -181,7 +174,7 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
 
 int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     QStringList paths;
     int deleted = 0;
     {
@@ -249,7 +242,7 @@ TRegistrySort RegistrySort(const TTable& table)
 
 bool ClearRegistry(TTable& table)
 {
-    TWaitScope wait;
+    TWaitGuard wait;
     TControlsOff off(table);
     TDatabase* database = table.DatabaseObject();
     bool cleared = true;
@@ -279,8 +272,11 @@ bool ReloadRegistry(TTable& table)
         if (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert)
             table.Post();
     } catch (const std::exception& e) {
-        table.Cancel();
         ShowError(ErrorText(e));
+        // With the server out of reach the edit stays: the next command saves what was typed.
+        if (table.DatabaseObject() && table.DatabaseObject()->ConnectionLost())
+            return false;
+        table.Cancel();
     }
     try {
         if (table.Active())

@@ -62,5 +62,5 @@ TRegistrySort RegistrySort(const TTable& table);
 bool ClearRegistry(TTable& table);
 
 // Re-reads the table, staying on the current row where it still exists; a pending edit is posted
-// first. False after an error box.
+// first. False after an error box; an edit the server was out of reach for stays pending then.
 bool ReloadRegistry(TTable& table);

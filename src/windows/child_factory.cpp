@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "engine/ui/set_furn_dlg.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/order_list_form.h"
-#include "windows/order_selection_form.h"
 #include "windows/order_prop_dlg.h"
+#include "windows/order_selection_form.h"
 #include "windows/simple_pos_prop_dlg.h"
 
 namespace {

@@ -78,103 +78,161 @@ TMainForm::~TMainForm()
         sub->disconnect(this);
 }
 
-QAction* TMainForm::AddItem(QMenu* menu, const QString& caption, void (TMainForm::*slot)(),
+QAction* TMainForm::Named(QAction* action, const char* name)
+{
+    action->setObjectName(QLatin1String(name));
+    Actions.insert(action->objectName(), action);
+    return action;
+}
+
+QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& caption, void (TMainForm::*slot)(),
                             const QKeySequence& shortcut)
 {
-    QAction* action = menu->addAction(caption);
+    QAction* action = Named(menu->addAction(caption), name);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
     return action;
 }
 
-QAction* TMainForm::AddHook(QMenu* menu, const QString& caption, std::function<void()> TFrameCommands::*hook)
+QAction* TMainForm::AddHook(QMenu* menu, const char* name, const QString& caption,
+                            std::function<void()> TFrameCommands::*hook)
 {
-    QAction* action = menu->addAction(caption);
+    QAction* action = Named(menu->addAction(caption), name);
     connect(action, &QAction::triggered, this, [this, hook] {
         if (Dialogs.*hook)
             (Dialogs.*hook)();
     });
+    // Greyed while no dialog is supplied for it, rather than doing nothing when chosen.
+    HookItems.push_back({action, [this, hook] { return static_cast<bool>(Dialogs.*hook); }});
     return action;
 }
 
 void TMainForm::CreateMenus()
 {
     FileMenu = menuBar()->addMenu(QStringLiteral("&Файл"));
-    OrderListItem = AddItem(FileMenu, QStringLiteral("Реестр заказов..."), &TMainForm::OrderListItemClick);
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    OrderListItem =
+        AddItem(FileMenu, "OrderListItem", QStringLiteral("Реестр заказов..."), &TMainForm::OrderListItemClick);
     NewMenu = FileMenu->addMenu(QStringLiteral("&Новый"));
-    AddItem(NewMenu, QStringLiteral("Заказ"), &TMainForm::NewOrder);
-    AddItem(NewMenu, QStringLiteral("Выборка"), &TMainForm::NewSelection);
-    // Ctrl+N belongs to "&Новый" itself, shown beside it, and creates what the active child
-    // suggests (as the tool bar's "Новый").
+    NewMenu->setObjectName(QStringLiteral("NewMenu"));
+    Named(NewMenu->menuAction(), "NewItem");
+    NewOrderItem = AddItem(NewMenu, "NewOrderItem", QStringLiteral("Заказ"), &TMainForm::NewOrder);
+    NewSelectionItem = AddItem(NewMenu, "NewSelectionItem", QStringLiteral("Выборка"), &TMainForm::NewSelection);
+    // Ctrl+N belongs to "&Новый" itself and creates what the active child suggests (as the tool
+    // bar's "Новый"); a menu shows no shortcut beside a submenu, so the submenu shows it beside
+    // the item that Ctrl+N would choose (ShowNewShortcut).
     NewMenu->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(NewMenu->menuAction(), &QAction::triggered, this, &TMainForm::NewButClick);
-    OpenItem = FileMenu->addAction(QStringLiteral("&Открыть..."));
+    OpenItem = Named(FileMenu->addAction(QStringLiteral("&Открыть...")), "OpenItem");
     OpenItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(OpenItem, &QAction::triggered, this, [this] { OpenFiles(0); });
-    SaveItem = AddItem(FileMenu, QStringLiteral("Сохранить"), &TMainForm::SaveItemClick, QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAsItem = AddItem(FileMenu, QStringLiteral("&Сохранить как..."), &TMainForm::SaveAsItemClick);
-    SaveAllItem = AddItem(FileMenu, QStringLiteral("&Сохранить все"), &TMainForm::SaveAllItemClick);
+    SaveItem = AddItem(FileMenu, "SaveItem", QStringLiteral("Сохранить"), &TMainForm::SaveItemClick,
+                       QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAsItem = AddItem(FileMenu, "SaveAsItem", QStringLiteral("&Сохранить как..."), &TMainForm::SaveAsItemClick);
+    SaveAllItem = AddItem(FileMenu, "SaveAllItem", QStringLiteral("&Сохранить все"), &TMainForm::SaveAllItemClick);
     FileMenu->addSeparator();
-    CloseItem = AddItem(FileMenu, QStringLiteral("&Закрыть"), &TMainForm::CloseItemClick);
-    CloseAllItem = AddItem(FileMenu, QStringLiteral("З&акрыть все"), &TMainForm::CloseAllItemClick);
+    CloseItem = AddItem(FileMenu, "CloseItem", QStringLiteral("&Закрыть"), &TMainForm::CloseItemClick);
+    CloseAllItem = AddItem(FileMenu, "CloseAllItem", QStringLiteral("З&акрыть все"), &TMainForm::CloseAllItemClick);
     FileMenu->addSeparator();
-    AddHook(FileMenu, QStringLiteral("&Настройка принтера..."), &TFrameCommands::PrinterSetup);
-    ReportDesignItem = AddHook(FileMenu, QStringLiteral("Дизайнер отчетов..."), &TFrameCommands::ReportDesigner);
+    AddHook(FileMenu, "PrinterSetupItem", QStringLiteral("&Настройка принтера..."), &TFrameCommands::PrinterSetup);
+    ReportDesignItem =
+        AddHook(FileMenu, "ReportDesignItem", QStringLiteral("Дизайнер отчетов..."), &TFrameCommands::ReportDesigner);
     FileMenu->addSeparator();
-    QAction* exit = FileMenu->addAction(QStringLiteral("&Выход"));
+    QAction* exit = Named(FileMenu->addAction(QStringLiteral("&Выход")), "ExitItem");
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     exit->setStatusTip(QStringLiteral("Exit application"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     SetupMenu = menuBar()->addMenu(QStringLiteral("&Установки"));
-    CurrencyItem = SetupMenu->addAction(QStringLiteral("Курсы валют на") + QLatin1Char(' ') +
-                                        Formats().FormatDate(Started));
+    SetupMenu->setObjectName(QStringLiteral("SetupMenu"));
+    CurrencyItem =
+        Named(SetupMenu->addAction(QStringLiteral("Курсы валют на") + QLatin1Char(' ') + Formats().FormatDate(Started)),
+              "CurrencyItem");
     connect(CurrencyItem, &QAction::triggered, this, [this] { PostDeferred(WM_CURRENCYDIALOG); });
-    AddHook(SetupMenu, QStringLiteral("Реквизиты фирмы..."), &TFrameCommands::FirmInfo);
-    AddHook(SetupMenu, QStringLiteral("&Настройка параметров..."), &TFrameCommands::Options);
-    FtpItem = AddHook(SetupMenu, QStringLiteral("Настройка FTP..."), &TFrameCommands::FtpSetup);
-    CatalogItem = AddHook(SetupMenu, QStringLiteral("Справочник комплектующих..."), &TFrameCommands::Catalog);
-    AddHook(SetupMenu, QStringLiteral("Ценовые группы..."), &TFrameCommands::PriceGroups);
+    HookItems.push_back({CurrencyItem, [this] { return static_cast<bool>(Dialogs.Currency); }});
+    AddHook(SetupMenu, "FirmInfoItem", QStringLiteral("Реквизиты фирмы..."), &TFrameCommands::FirmInfo);
+    AddHook(SetupMenu, "OptionsItem", QStringLiteral("&Настройка параметров..."), &TFrameCommands::Options);
+    FtpItem = AddHook(SetupMenu, "FtpSetupItem", QStringLiteral("Настройка FTP..."), &TFrameCommands::FtpSetup);
+    CatalogItem =
+        AddHook(SetupMenu, "CatalogItem", QStringLiteral("Справочник комплектующих..."), &TFrameCommands::Catalog);
+    AddHook(SetupMenu, "PriceGroupItem", QStringLiteral("Ценовые группы..."), &TFrameCommands::PriceGroups);
 
     WindowMenu = menuBar()->addMenu(QStringLiteral("&Окно"));
-    connect(WindowMenu->addAction(QStringLiteral("&Каскад")), &QAction::triggered, Area,
+    WindowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    connect(Named(WindowMenu->addAction(QStringLiteral("&Каскад")), "CascadeItem"), &QAction::triggered, Area,
             &QMdiArea::cascadeSubWindows);
-    connect(WindowMenu->addAction(QStringLiteral("&Мозайка")), &QAction::triggered, Area, &QMdiArea::tileSubWindows);
-    connect(WindowMenu->addAction(QStringLiteral("&Сортировать иконки")), &QAction::triggered, this, [this] {
-        // Minimised children in a row along the bottom edge of the area.
-        int x = 0;
-        for (QMdiSubWindow* sub : Area->subWindowList(QMdiArea::CreationOrder)) {
-            if (!sub->isMinimized())
-                continue;
-            sub->move(x, Area->viewport()->height() - sub->height());
-            x += sub->width();
-        }
-    });
-    AddItem(WindowMenu, QStringLiteral("Минимизировать все"), &TMainForm::MinimizeAll);
+    connect(Named(WindowMenu->addAction(QStringLiteral("&Мозайка")), "TileItem"), &QAction::triggered, Area,
+            &QMdiArea::tileSubWindows);
+    connect(Named(WindowMenu->addAction(QStringLiteral("&Сортировать иконки")), "ArrangeIconsItem"),
+            &QAction::triggered, this, [this] {
+                // Minimised children in a row along the bottom edge of the area.
+                int x = 0;
+                for (QMdiSubWindow* sub : Area->subWindowList(QMdiArea::CreationOrder)) {
+                    if (!sub->isMinimized())
+                        continue;
+                    sub->move(x, Area->viewport()->height() - sub->height());
+                    x += sub->width();
+                }
+            });
+    AddItem(WindowMenu, "MinimizeAllItem", QStringLiteral("Минимизировать все"), &TMainForm::MinimizeAll);
     connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowMenu);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Помощь"));
-    connect(HelpMenu->addAction(QStringLiteral("О Нас...")), &QAction::triggered, this,
-            [this] { PostDeferred(WM_PRESENTATION); });
-    DebugItem = HelpMenu->addAction(QStringLiteral("Режим отладки"));
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* presentation = Named(HelpMenu->addAction(QStringLiteral("О Нас...")), "PresentationItem");
+    connect(presentation, &QAction::triggered, this, [this] { PostDeferred(WM_PRESENTATION); });
+    HookItems.push_back({presentation, [this] { return static_cast<bool>(Dialogs.Presentation); }});
+    DebugItem = Named(HelpMenu->addAction(QStringLiteral("Режим отладки")), "DebugItem");
     DebugItem->setCheckable(true);
     connect(DebugItem, &QAction::triggered, this, [this](bool on) {
         if (Dialogs.DebugMode)
             Dialogs.DebugMode(on);
     });
-    AddHook(HelpMenu, QStringLiteral("&О программе..."), &TFrameCommands::About);
+    HookItems.push_back({DebugItem, [this] { return static_cast<bool>(Dialogs.DebugMode); }});
+    AddHook(HelpMenu, "AboutItem", QStringLiteral("&О программе..."), &TFrameCommands::About);
     HelpMenu->addSeparator();
-    ShowNewsItem = HelpMenu->addAction(QStringLiteral("Показывать панель новостей"));
+    ShowNewsItem = Named(HelpMenu->addAction(QStringLiteral("Показывать панель новостей")), "ShowNewsItem");
     ShowNewsItem->setCheckable(true);
-    ShowPersonalItem = HelpMenu->addAction(QStringLiteral("Показывать панель персональных сообщений"));
+    ShowPersonalItem =
+        Named(HelpMenu->addAction(QStringLiteral("Показывать панель персональных сообщений")), "ShowPersonalItem");
     ShowPersonalItem->setCheckable(true);
-    connect(HelpMenu->addAction(QStringLiteral("Запросить последние новости...")), &QAction::triggered, this, [this] {
+    QAction* requestNews =
+        Named(HelpMenu->addAction(QStringLiteral("Запросить последние новости...")), "RequestNewsItem");
+    connect(requestNews, &QAction::triggered, this, [this] {
         if (News) {
             News->Request();
             RefreshNews();
         }
     });
+    HookItems.push_back({requestNews, [this] { return News != nullptr; }});
+    // Hooks are supplied after the frame is made: the items look again whenever a menu opens.
+    for (QMenu* menu : {FileMenu, SetupMenu, HelpMenu})
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateHookItems);
+}
+
+void TMainForm::UpdateHookItems()
+{
+    for (const auto& [action, available] : HookItems)
+        action->setEnabled(available());
+}
+
+// The item that Ctrl+N would choose shows the shortcut; the text after a tab is the shortcut
+// column of a menu.
+void TMainForm::ShowNewShortcut()
+{
+    const bool selection = ActiveChild() && ActiveChild()->Kind() == TChildKind::Selection;
+    const QString shortcut = QLatin1Char('\t') + NewMenu->menuAction()->shortcut().toString(QKeySequence::NativeText);
+    NewOrderItem->setText(QStringLiteral("Заказ") + (selection ? QString() : shortcut));
+    NewSelectionItem->setText(QStringLiteral("Выборка") + (selection ? shortcut : QString()));
+}
+
+// A tool bar button: the action and its button carry the same name.
+QAction* TMainForm::AddButton(QToolBar* bar, const char* name, TIcon icon, const QString& caption)
+{
+    QAction* action = Named(bar->addAction(FrameIcon(icon), caption), name);
+    bar->widgetForAction(action)->setObjectName(action->objectName());
+    return action;
 }
 
 void TMainForm::CreateToolBars()
@@ -183,31 +241,35 @@ void TMainForm::CreateToolBars()
     MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
     MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     MainToolBar->setIconSize(QSize(20, 20));
-    OrderListButAct = MainToolBar->addAction(FrameIcon(TIcon::Registry), QStringLiteral("Реестр"));
+    OrderListButAct = AddButton(MainToolBar, "OrderListBut", TIcon::Registry, QStringLiteral("Реестр"));
     connect(OrderListButAct, &QAction::triggered, this, &TMainForm::OrderListItemClick);
 
-    NewButAct = MainToolBar->addAction(FrameIcon(TIcon::New), QStringLiteral("Новый"));
+    NewButAct = AddButton(MainToolBar, "NewBut", TIcon::New, QStringLiteral("Новый"));
     connect(NewButAct, &QAction::triggered, this, &TMainForm::NewButClick);
     NewPopup = new QMenu(this);
-    connect(NewPopup->addAction(QStringLiteral("Заказ")), &QAction::triggered, this, &TMainForm::NewOrder);
-    connect(NewPopup->addAction(QStringLiteral("Выборка")), &QAction::triggered, this, &TMainForm::NewSelection);
+    connect(Named(NewPopup->addAction(QStringLiteral("Заказ")), "NewOrderPopupItem"), &QAction::triggered, this,
+            &TMainForm::NewOrder);
+    connect(Named(NewPopup->addAction(QStringLiteral("Выборка")), "NewSelectionPopupItem"), &QAction::triggered, this,
+            &TMainForm::NewSelection);
     NewBut = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(NewButAct));
     NewBut->setMenu(NewPopup);
     NewBut->setPopupMode(QToolButton::MenuButtonPopup);
 
-    OpenButAct = MainToolBar->addAction(FrameIcon(TIcon::Open), QStringLiteral("Открыть"));
+    OpenButAct = AddButton(MainToolBar, "OpenBut", TIcon::Open, QStringLiteral("Открыть"));
     connect(OpenButAct, &QAction::triggered, this, [this] { OpenFiles(0); });
     OpenPopup = new QMenu(this);
-    connect(OpenPopup->addAction(QStringLiteral("Заказ")), &QAction::triggered, this, [this] { OpenFiles(1); });
-    connect(OpenPopup->addAction(QStringLiteral("Выборка")), &QAction::triggered, this, [this] { OpenFiles(3); });
+    connect(Named(OpenPopup->addAction(QStringLiteral("Заказ")), "OpenOrderPopupItem"), &QAction::triggered, this,
+            [this] { OpenFiles(1); });
+    connect(Named(OpenPopup->addAction(QStringLiteral("Выборка")), "OpenSelectionPopupItem"), &QAction::triggered, this,
+            [this] { OpenFiles(3); });
     OpenBut = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(OpenButAct));
     OpenBut->setMenu(OpenPopup);
     OpenBut->setPopupMode(QToolButton::MenuButtonPopup);
 
-    SaveButAct = MainToolBar->addAction(FrameIcon(TIcon::Save), QStringLiteral("Сохранить "));
+    SaveButAct = AddButton(MainToolBar, "SaveBut", TIcon::Save, QStringLiteral("Сохранить "));
     connect(SaveButAct, &QAction::triggered, this, &TMainForm::SaveItemClick);
 
-    PrintButAct = MainToolBar->addAction(FrameIcon(TIcon::Print), QStringLiteral("Печать"));
+    PrintButAct = AddButton(MainToolBar, "PrintBut", TIcon::Print, QStringLiteral("Печать"));
     connect(PrintButAct, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::Print, {TChildKind::Order, TChildKind::Selection}); });
     PrintPopup = new QMenu(this);
@@ -224,16 +286,16 @@ void TMainForm::CreateToolBars()
     OrderToolBar->setObjectName(QStringLiteral("OrderToolBar"));
     OrderToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     OrderToolBar->setIconSize(QSize(16, 16));
-    OrderPropBut = OrderToolBar->addAction(FrameIcon(TIcon::Properties), QStringLiteral("Реквизиты"));
+    OrderPropBut = AddButton(OrderToolBar, "OrderPropBut", TIcon::Properties, QStringLiteral("Реквизиты"));
     connect(OrderPropBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::PropertyItemClick, {TChildKind::Order, TChildKind::Selection}); });
-    NewPosBut = OrderToolBar->addAction(FrameIcon(TIcon::Add), QStringLiteral("Добавить"));
+    NewPosBut = AddButton(OrderToolBar, "NewPosBut", TIcon::Add, QStringLiteral("Добавить"));
     connect(NewPosBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::NewPosItemClick, {TChildKind::Order, TChildKind::Selection}); });
-    EditPosBut = OrderToolBar->addAction(FrameIcon(TIcon::Edit), QStringLiteral("Изменить"));
+    EditPosBut = AddButton(OrderToolBar, "EditPosBut", TIcon::Edit, QStringLiteral("Изменить"));
     connect(EditPosBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::EditPosition, {TChildKind::Order}); });
-    DeletePosBut = OrderToolBar->addAction(FrameIcon(TIcon::Delete), QStringLiteral("Удалить"));
+    DeletePosBut = AddButton(OrderToolBar, "DeletePosBut", TIcon::Delete, QStringLiteral("Удалить"));
     connect(DeletePosBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::DeletePosItemClick, {TChildKind::Order, TChildKind::Selection}); });
 
@@ -241,16 +303,17 @@ void TMainForm::CreateToolBars()
     OrderLstToolBar->setObjectName(QStringLiteral("OrderLstToolBar"));
     OrderLstToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     OrderLstToolBar->setIconSize(QSize(16, 16));
-    RegistrateOrderBut = OrderLstToolBar->addAction(FrameIcon(TIcon::Register), QStringLiteral("Регистрация"));
+    RegistrateOrderBut =
+        AddButton(OrderLstToolBar, "RegistrateOrderBut", TIcon::Register, QStringLiteral("Регистрация"));
     connect(RegistrateOrderBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::RegistrateOrderItemClick, {TChildKind::Registry}); });
-    OpenRegOrderBut = OrderLstToolBar->addAction(FrameIcon(TIcon::Open), QStringLiteral("Открыть"));
+    OpenRegOrderBut = AddButton(OrderLstToolBar, "OpenRegOrderBut", TIcon::Open, QStringLiteral("Открыть"));
     connect(OpenRegOrderBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::OpenRegisteredOrder, {TChildKind::Registry}); });
-    DeleteRegOrderBut = OrderLstToolBar->addAction(FrameIcon(TIcon::Delete), QStringLiteral("Удалить"));
+    DeleteRegOrderBut = AddButton(OrderLstToolBar, "DeleteRegOrderBut", TIcon::Delete, QStringLiteral("Удалить"));
     connect(DeleteRegOrderBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::DeleteRegisteredOrder, {TChildKind::Registry}); });
-    MoveToArchiveBut = OrderLstToolBar->addAction(FrameIcon(TIcon::Archive), QStringLiteral("В архив"));
+    MoveToArchiveBut = AddButton(OrderLstToolBar, "MoveToArchiveBut", TIcon::Archive, QStringLiteral("В архив"));
     connect(MoveToArchiveBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::MoveToArchive, {TChildKind::Registry}); });
     OrderLstToolBar->addSeparator();
@@ -393,15 +456,9 @@ void TMainForm::SetWindowStateCode(int state)
     setWindowState(keep | (state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
 }
 
-QAction* TMainForm::FindItem(const QString& caption) const
+QAction* TMainForm::FindAction(const QString& name) const
 {
-    for (QAction* action : findChildren<QAction*>())
-        if (action->text() == caption && !action->menu())
-            return action;
-    for (QMenu* menu : findChildren<QMenu*>())
-        if (menu->title() == caption)
-            return menu->menuAction();
-    return nullptr;
+    return Actions.value(name);
 }
 
 void TMainForm::RebuildWindowMenu()

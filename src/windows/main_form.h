@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QQueue>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "config/window_requests.h"
+#include "foundation/ui/icons.h"
 #include "windows/child_window.h"
 
 class QAction;
@@ -141,8 +145,9 @@ public:
     TNewsPanel* NewsPanel() const { return GeneralNewsPanel; }
     QTimer* NewsTimer() const { return Timer1; }
 
-    // Finds a menu item by its caption (with "&"), for the tests and the children.
-    QAction* FindItem(const QString& caption) const;
+    // A menu item or tool bar button by its object name ("OpenItem", "NewBut"): the code and the
+    // tests find the frame's commands by name, whatever their captions say.
+    QAction* FindAction(const QString& name) const;
 
 signals:
     // The frame accepted its close: every child is gone and the application may end.
@@ -159,9 +164,14 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void CreateNewsPanel();
-    QAction* AddItem(QMenu* menu, const QString& caption, void (TMainForm::*slot)(),
+    QAction* Named(QAction* action, const char* name);
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TMainForm::*slot)(),
                      const QKeySequence& shortcut = {});
-    QAction* AddHook(QMenu* menu, const QString& caption, std::function<void()> TFrameCommands::*hook);
+    QAction* AddHook(QMenu* menu, const char* name, const QString& caption,
+                     std::function<void()> TFrameCommands::*hook);
+    QAction* AddButton(QToolBar* bar, const char* name, TIcon icon, const QString& caption);
+    void UpdateHookItems();
+    void ShowNewShortcut();
     QMdiSubWindow* SubWindowOf(TChildWindow* child) const;
     TChildWindow* ChildOf(QMdiSubWindow* sub) const;
     void PrepareOpenDialog(QFileDialog& dialog, int filterIndex);
@@ -188,8 +198,13 @@ private:
     QMenu* HelpMenu = nullptr;
     QList<QAction*> WindowListItems;
     QList<QAction*> MergedMenuActions;
+    QHash<QString, QAction*> Actions;
+    // Items whose command needs something supplied from outside, with the test whether it is.
+    std::vector<std::pair<QAction*, std::function<bool()>>> HookItems;
 
     QAction* OrderListItem = nullptr;
+    QAction* NewOrderItem = nullptr;
+    QAction* NewSelectionItem = nullptr;
     QAction* OpenItem = nullptr;
     QAction* SaveItem = nullptr;
     QAction* SaveAsItem = nullptr;

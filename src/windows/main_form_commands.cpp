@@ -13,22 +13,12 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ui/file_filters.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/ui/guarded.h"
+#include "foundation/wait_guard.h"
 #include "windows/main_form.h"
 #include "windows/news_panel.h"
 
 namespace {
-
-// Commands run from the event loop: a failure is shown and the loop goes on.
-template <typename F>
-void Guarded(F&& body)
-{
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowError(ErrorText(e));
-    }
-}
 
 const char* ChildProperty = "diravirChild";
 
@@ -361,6 +351,8 @@ void TMainForm::UpdateMenuItems()
     ReportDesignItem->setVisible(Setup.DeveloperMode);
     CatalogItem->setVisible(Setup.DeveloperMode);
     FtpItem->setVisible(Setup.DeveloperMode);
+    UpdateHookItems();
+    ShowNewShortcut();
 }
 
 void TMainForm::ShowOrderToolBar()

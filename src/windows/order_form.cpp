@@ -101,12 +101,11 @@ QString TOrderForm::StatusText(int panel) const
     return panel >= 0 && panel < StatusPanels.size() ? StatusPanels[panel]->text() : QString();
 }
 
-QAction* TOrderForm::Item(const QString& caption) const
+QAction* TOrderForm::Item(const QString& name) const
 {
     for (QMenu* menu : {EditMenu, OrderMenu, ServiceMenu})
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->text() == caption)
-                return action;
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
     return nullptr;
 }
 

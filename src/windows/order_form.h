@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "export/ui/dealer_exports.h"
 #include "windows/child_window.h"
 #include "windows/entry_list_view.h"
 
@@ -74,8 +75,8 @@ public:
     TPositionListModel* ListModel() const { return Model; }
     QPlainTextEdit* ConstructionInfo() const { return Info; }
     QString StatusText(int panel) const;
-    // The window's own menu item by its caption, for the tests.
-    QAction* Item(const QString& caption) const;
+    // The window's own menu item by its object name ("RecalcItem").
+    QAction* Item(const QString& name) const;
 
     // The dialogs the commands run; tests put scripted ones in their place. The header dialog
     // reports whether the VAT rate or the currency changed.
@@ -161,6 +162,7 @@ private:
     QMenu* EditMenu = nullptr;
     QMenu* OrderMenu = nullptr;
     QMenu* ServiceMenu = nullptr;
+    TDealerExportItems ExportItems;
     QAction* CopyItem = nullptr;
     QAction* PasteItem = nullptr;
     QAction* SelectAllItem = nullptr;

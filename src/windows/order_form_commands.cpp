@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "config/window_requests.h"
+#include "export/ui/dealer_exports.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/typed_stream.h"
 #include "foundation/ui/progress_window.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "model/order.h"
 #include "model/position_copies.h"
 #include "reports/ui/report_list_dlg.h"
@@ -95,22 +96,11 @@ void TOrderForm::CreateMenus()
     SortPosItem = AddItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
     SortNameItem = AddItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
 
-    // The dealer exports come with their own dialogs; until then the menu stays out of sight.
     ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
     ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    QMenu* exports = ServiceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
-    exports->setObjectName(QStringLiteral("ExportMenu"));
-    bool anyExport = false;
-    for (auto [name, caption] : {std::pair{"ExportTBMItem", "Формат \"ТБМ Навигатор\""},
-                                 std::pair{"ExportVorneItem", "Формат \"ВорнеБела\""},
-                                 std::pair{"ExportXMLItem", "Формат XML"}}) {
-        QAction* item = exports->addAction(QString::fromUtf8(caption));
-        item->setObjectName(QString::fromLatin1(name));
-        item->setVisible(false);
-        item->setEnabled(false);
-        anyExport = anyExport || item->isVisible();
-    }
-    ServiceMenu->menuAction()->setVisible(anyExport);
+    ExportItems = AddDealerExportItems(*ServiceMenu, [this](TExportFormat format) {
+        RunDealerExport(format, *OrderObject, this);
+    });
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommands(Frame); });
 }
@@ -128,6 +118,7 @@ void TOrderForm::UpdateCommands(TMainForm& frame)
     RecalcItem->setEnabled(included);
     NewPosItem->setEnabled(true);
     MergeItem->setEnabled(true);
+    UpdateDealerExportItems(ExportItems, included);
     if (frame.ActiveChild() != this)
         return;
     frame.SaveAction()->setEnabled(!State.Saved);

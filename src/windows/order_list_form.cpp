@@ -19,6 +19,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/navigator.h"
 #include "platform/db/dataset_routines.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "windows/child_placement.h"
 #include "windows/main_form.h"
@@ -231,12 +232,11 @@ void TOrderListForm::CreateMenus()
 
 QList<QMenu*> TOrderListForm::MergedMenus() { return {RegistryMenu, SortMenu}; }
 
-QAction* TOrderListForm::Item(const QString& caption) const
+QAction* TOrderListForm::Item(const QString& name) const
 {
     for (QMenu* menu : {RegistryMenu, SortMenu})
-        for (QAction* action : menu->actions())
-            if (action->text() == caption)
-                return action;
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
     return nullptr;
 }
 
@@ -305,8 +305,11 @@ void TOrderListForm::StoreDetail(QLineEdit* edit, const QString& field)
         table.FieldByName(field).SetAsString(text);
         table.Post();
     } catch (const std::exception& e) {
-        table.Cancel();
         ShowError(ErrorText(e));
+        // With the server out of reach the typed text stays in the edit; the next command saves it.
+        if (table.DatabaseObject() && table.DatabaseObject()->ConnectionLost())
+            return;
+        table.Cancel();
         UpdateDetails();
     }
 }

@@ -84,8 +84,8 @@ public:
     TRegistryGridModel* GridModel() const { return Model; }
     QTabWidget* Tabs() const { return PageControl; }
     QLineEdit* Detail(const QString& objectName) const;
-    // The window's own menu item by its caption, for the tests.
-    QAction* Item(const QString& caption) const;
+    // The window's own menu item by its object name ("RecalcItem").
+    QAction* Item(const QString& name) const;
 
 signals:
     // The rows, the marks or the commands changed (the tests wait for it).

@@ -6,7 +6,7 @@
 #include "config/setup.h"
 #include "config/window_requests.h"
 #include "foundation/messages.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "platform/db/table.h"
 #include "windows/main_form.h"
 #include "windows/order_files_dialog.h"

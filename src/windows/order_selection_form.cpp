@@ -280,8 +280,7 @@ void TOrderSelectionForm::resizeEvent(QResizeEvent* event)
 void TOrderSelectionForm::closeEvent(QCloseEvent* event)
 {
     if (!State.Saved) {
-        const int answer = Messages().Question(QStringLiteral("Сохранить выборку?"), QStringLiteral("Да"),
-                                               QStringLiteral("Нет"), QString::fromLatin1(ConfirmCaption));
+        const int answer = ShowYesNoCancel(QStringLiteral("Сохранить выборку?"));
         // Yes saves (as, for a new selection) and closes only when the selection was saved.
         const bool keep = answer == 0 || (answer == 1 && !Frame.SaveChild(this));
         if (keep) {

@@ -83,8 +83,8 @@ public:
     TSelectionListModel* ListModel() const { return Model; }
     QString StatusText(int panel) const;
     bool HasSource() const { return !Source.isNull(); }
-    // The window's own menu item by its caption, for the tests.
-    QAction* Item(const QString& caption) const;
+    // The window's own menu item by its object name ("RecalcItem").
+    QAction* Item(const QString& name) const;
 
     // What the commands ask of others; tests put scripted ones in their place. The header
     // dialog reports whether the price settings changed; the file dialogs return the chosen

@@ -2,13 +2,15 @@
 // marked rows), deleting, refreshing, sorting and moving entries, the header and command states.
 #include <QAction>
 #include <QMenu>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "config/window_requests.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/ui/progress_window.h"
+#include "foundation/wait_guard.h"
 #include "model/registry_commands.h"
 #include "model/selection.h"
 #include "model/selection_orders.h"
@@ -89,12 +91,11 @@ void TOrderSelectionForm::CreateMenus()
 
 QList<QMenu*> TOrderSelectionForm::MergedMenus() { return {SelectionMenu, ServiceMenu}; }
 
-QAction* TOrderSelectionForm::Item(const QString& caption) const
+QAction* TOrderSelectionForm::Item(const QString& name) const
 {
     for (QMenu* menu : {SelectionMenu, ServiceMenu})
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->text() == caption)
-                return action;
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
     return nullptr;
 }
 
@@ -146,10 +147,19 @@ void TOrderSelectionForm::AddOrderItemClick()
 void TOrderSelectionForm::AddOrderFiles(const QStringList& paths)
 {
     TWaitGuard wait;
-    for (const QString& path : paths) {
+    // Many orders take a while to read: a bar shows how far it got, and "Отмена" keeps what is
+    // already added.
+    std::unique_ptr<TProgressWindow> progress;
+    if (paths.size() > 1)
+        progress = std::make_unique<TProgressWindow>(QStringLiteral("Добавление заказов..."), paths.size(), this);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (progress && !progress->Step(i))
+            break;
         const int before = SelectionObject->Count();
-        TouchedEntries(AddOrderToSelection(*SelectionObject, path), before);
+        TouchedEntries(AddOrderToSelection(*SelectionObject, paths[i]), before);
     }
+    if (progress)
+        progress->Step(paths.size());
     Refresh();
 }
 

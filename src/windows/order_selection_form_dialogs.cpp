@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 #include "foundation/ui/file_filters.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "windows/main_form.h"
 #include "windows/order_files_dialog.h"
 #include "windows/order_list_form.h"

@@ -154,6 +154,8 @@ void WireSettingsCommands(TMainForm& frame)
         dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
         dialog.exec();
     };
+    // The items of these commands were greyed until now.
+    frame.UpdateMenuItems();
 }
 
 void RunReportDesigner(QWidget& frame, const QString& reportFolder, const std::function<void(TReport&)>& bindDocument,
@@ -263,11 +265,6 @@ void TQtStartupShell::RunMessageLoop()
     // The loop ends when the frame closes for good, whatever other top-level windows remain.
     QObject::connect(Main.data(), &TMainForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Main->show();
-    if (OnRunning)
-        QTimer::singleShot(0, Main.data(), [this] {
-            if (Main)
-                OnRunning(*Main);
-        });
     QApplication::exec();
 }
 

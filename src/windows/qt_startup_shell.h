@@ -40,8 +40,6 @@ public:
     TSplashForm* Splash() const { return SplashForm.data(); }
     // Creates the order, selection and registry windows; the application's own unless replaced.
     void SetChildFactory(TChildFactory* factory) { Factory = factory; }
-    // Runs while the message loop is up; tests use it to look at the running application.
-    std::function<void(TMainForm&)> OnRunning;
 
 private:
     QPointer<TMainForm> Main;

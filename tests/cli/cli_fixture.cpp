@@ -6,6 +6,7 @@
 #include <QProcess>
 
 std::unique_ptr<QTemporaryDir> CliTest::Dir;
+std::unique_ptr<TTestDatabase> CliTest::Server;
 
 void CliTest::SetUpTestSuite()
 {
@@ -15,14 +16,19 @@ void CliTest::SetUpTestSuite()
     ASSERT_TRUE(QDir().mkpath(Work(QStringLiteral("root/Catalog"))));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DIRAVIR_DATA_DIR "/OKFurniture.ini"),
                             Work(QStringLiteral("root/Catalog/OKFurniture.ini"))));
-    const TCliRun install = Run({QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
-                                 QStringLiteral("--root"), Work(QStringLiteral("root")), QStringLiteral("--catalog-from"),
-                                 QStringLiteral(DIRAVIR_DATA_DIR "/catalog"), QStringLiteral("--default")});
+    Server = std::make_unique<TTestDatabase>();
+    QStringList args{QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
+                     QStringLiteral("--root"), Work(QStringLiteral("root")), QStringLiteral("--catalog-from"),
+                     QStringLiteral(DIRAVIR_DATA_DIR "/catalog"), QStringLiteral("--default")};
+    if (TTestDatabase::Postgres())
+        args << QStringLiteral("--registry-url") << Server->Url();
+    const TCliRun install = Run(args);
     ASSERT_EQ(install.Exit, 0) << install.Err.toStdString();
 }
 
 void CliTest::TearDownTestSuite()
 {
+    Server.reset();
     Dir.reset();
 }
 
@@ -52,11 +58,12 @@ QJsonObject CliTest::ParseJson(const QString& text)
     return doc.object();
 }
 
-TCliRun CliTest::Run(const QStringList& args, const QString& standardOutput)
+TCliRun CliTest::Run(const QStringList& args, const QString& standardOutput, const QString& registry)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DIRAVIR_REGISTRY"), Work(QStringLiteral("registry.ini")));
+    env.insert(QStringLiteral("DIRAVIR_REGISTRY"),
+               registry.isEmpty() ? Work(QStringLiteral("registry.ini")) : registry);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(Dir->path());

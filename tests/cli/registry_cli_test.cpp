@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "cli/cli_fixture.h"
+#include "foundation/formats.h"
 #include "foundation/ole_date.h"
 #include "model/order.h"
 
@@ -88,6 +89,11 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
     EXPECT_EQ(rows[1].toObject()[QStringLiteral("OrderFile")].toString(), QStringLiteral("%SUB") + QDir::separator() + QStringLiteral("REF-04.KFO370"));
     const TCliRun text = Run({QStringLiteral("registry"), QStringLiteral("list")});
     EXPECT_EQ(text.Out.count(QLatin1Char('\n')), 2);
+    // The cost as the order window shows money: four decimals and the currency's name.
+    const QString shownCost = Formats().FormatMoney(TMoney::FromDouble(cost), 4, QStringLiteral("руб."));
+    EXPECT_TRUE(
+        text.Out.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral(" ") + shownCost + QStringLiteral(" ")))
+        << text.Out.toStdString();
 
     const TCliRun found = Run({QStringLiteral("registry"), QStringLiteral("find"), QStringLiteral("No"), QStringLiteral("ref-04"), QStringLiteral("--json")});
     ASSERT_EQ(found.Exit, 0) << found.Err.toStdString();
@@ -137,6 +143,29 @@ TEST_F(RegistryCli, TwoCopiesRegisterAtOnce)
     EXPECT_EQ(refused.Exit, 1);
     EXPECT_TRUE(refused.Err.contains(QStringLiteral("уже существует\nв реестре заказов"))) << refused.Err.toStdString();
     EXPECT_EQ(Rows().size(), 2 * perCopy + 1);
+}
+
+// The configuration names its registry server once: installing again keeps it, `config list`
+// shows it, and a URL that carries a password is refused before anything is written.
+TEST_F(RegistryCli, InstallKeepsTheRecordedServerAndRefusesAPasswordInTheUrl)
+{
+    const QStringList install{QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
+                              QStringLiteral("--root"), Work(QStringLiteral("root"))};
+    for (const char* url : {"postgresql://diravir:secret@127.0.0.1:5432/diravir",
+                            "postgresql://diravir@127.0.0.1:5432/diravir?password=secret"}) {
+        const TCliRun refused = Run(install + QStringList{QStringLiteral("--registry-url"), QString::fromLatin1(url)});
+        EXPECT_EQ(refused.Exit, 1) << url;
+        EXPECT_TRUE(refused.Err.contains(QStringLiteral("пароль не хранится в адресе"))) << refused.Err.toStdString();
+    }
+    const TCliRun again = Run(install);
+    ASSERT_EQ(again.Exit, 0) << again.Err.toStdString();
+    const QString list = Run({QStringLiteral("config"), QStringLiteral("list")}).Out;
+    if (TTestDatabase::Postgres())
+        EXPECT_TRUE(list.contains(QStringLiteral("  OKFRegistryURL=") + CliTest::Server->Url() + QLatin1Char('\n'))) << list.toStdString();
+    else
+        EXPECT_FALSE(list.contains(QStringLiteral("OKFRegistryURL"))) << list.toStdString();
+    const TCliRun rows = Run({QStringLiteral("registry"), QStringLiteral("list")});
+    EXPECT_EQ(rows.Exit, 0) << rows.Err.toStdString();
 }
 
 } // namespace

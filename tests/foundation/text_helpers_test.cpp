@@ -135,3 +135,24 @@ TEST(TextHelpers, ExecutableVersionPrefersTheApplications)
     EXPECT_EQ(ExecutableVersion(), QStringLiteral("9.8.7.6"));
     QCoreApplication::setApplicationVersion(QString());
 }
+
+TEST(TextHelpers, CountsTakeTheRussianNounForm)
+{
+    const auto rows = [](qint64 n) {
+        return CountText(n, QStringLiteral("строка"), QStringLiteral("строки"), QStringLiteral("строк"));
+    };
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 строк"},   {1, "1 строка"},     {2, "2 строки"},    {4, "4 строки"},   {5, "5 строк"},
+        {11, "11 строк"}, {12, "12 строк"},    {14, "14 строк"},   {21, "21 строка"}, {22, "22 строки"},
+        {25, "25 строк"}, {101, "101 строка"}, {111, "111 строк"}, {-1, "-1 строка"}};
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(rows(n), QString::fromUtf8(text)) << n;
+}
+
+TEST(TextHelpers, ShortestTextOfAFloatHasNoBinaryTail)
+{
+    const std::pair<float, const char*> cases[] = {{4.1f, "4.1"}, {0.35f, "0.35"}, {1400.0f, "1400"},
+                                                   {0.0f, "0"},   {-2.5f, "-2.5"}, {1.0f / 3.0f, "0.33333334"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(ShortestText(value), QString::fromLatin1(text)) << text;
+}

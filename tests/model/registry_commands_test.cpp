@@ -5,6 +5,7 @@
 
 #include "model/file_moves.h"
 #include "model/registry_commands.h"
+#include "platform/db/database.h"
 #include "support/registry_fixture.h"
 
 namespace {
@@ -246,7 +247,7 @@ TEST_F(RegistryCommands, ANumberRegisteredMeanwhileByAnotherCopyIsReportedAsRegi
     const QString file = SaveOrder(QStringLiteral("A-1.kfo370"), QStringLiteral("A-1"));
     const QString copy = SaveOrder(QStringLiteral("copy.kfo370"), QStringLiteral("A-1"));
     TDM other;
-    other.ConnectRegistry(StartConfig().RegistryDir);
+    other.ConnectRegistry(StartConfig().RegistryPlace());
     const int added = RegisterOrderFiles(Registry(), {file}, [&](int) {
         // The other copy registers the number after this one has read the table.
         EXPECT_EQ(RegisterOrderFiles(other.T_OrderList, {copy}), 1);
@@ -257,6 +258,30 @@ TEST_F(RegistryCommands, ANumberRegisteredMeanwhileByAnotherCopyIsReportedAsRegi
               QStringList{QStringLiteral("Загружаемый заказ № A-1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")});
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("A-1")});
     EXPECT_EQ(Field(QStringLiteral("A-1"), "OrderFile"), QStringLiteral("%COPY.KFO370"));
+}
+
+// The server gone in the middle of the work: the user hears which server is out of reach, the
+// typed note stays pending, and the next command connects again and saves it.
+TEST_F(RegistryCommands, ALostConnectionIsNamedAndTheNextCommandReconnectsAndSavesTheNote)
+{
+    if (!TTestDatabase::Postgres())
+        GTEST_SKIP() << "a SQLite store has no connection to lose";
+    ASSERT_EQ(RegisterOrderFiles(Registry(), {SaveOrder(QStringLiteral("A-1.kfo370"), QStringLiteral("A-1"))}), 1);
+    ASSERT_TRUE(GoTo(QStringLiteral("A-1")));
+    Registry().Edit();
+    Registry().FieldByName(QStringLiteral("Note")).SetAsString(QStringLiteral("позвонить"));
+    Server.DropConnections();
+    Messages().Clear();
+    EXPECT_FALSE(ReloadRegistry(Registry()));
+    ASSERT_EQ(Messages().Texts().size(), 1);
+    EXPECT_TRUE(Messages().Texts().first().startsWith(
+        QStringLiteral("Нет связи с сервером базы данных ") + TDatabaseUrl::Parse(Server.Url()).Place()))
+        << Messages().Texts().first().toStdString();
+    EXPECT_EQ(Registry().State(), TDataSetState::Edit);
+
+    EXPECT_TRUE(ReloadRegistry(Registry()));
+    EXPECT_EQ(Field(QStringLiteral("A-1"), "Note"), QStringLiteral("позвонить"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("A-1")});
 }
 
 } // namespace

@@ -60,3 +60,58 @@ TEST(SketchCommand, WritesPngAndPdfOfAPosition)
                       QStringLiteral("10x10")}).Code, 2);
     EXPECT_EQ(RunCli({dir.filePath(QStringLiteral("none.kfo370")), QStringLiteral("002"), QStringLiteral("--png"), png}).Code, 1);
 }
+
+// --options picks the dimension chains: the overall size shows beside the sash widths only with
+// two sashes, the side dimensions only where a side is slanted or curved; a rectangle draws the
+// same whatever is asked.
+TEST(SketchCommand, OptionsChangeTheDrawingWhereTheShapeHasSuchChains)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString orderFile = dir.filePath(QStringLiteral("shapes.kfo370"));
+    {
+        TokfOrder order;
+        const struct
+        {
+            const char* PosNo;
+            TOutlineShape Shape;
+            TArrangement Arrangement;
+        } positions[] = {{"001", {1000, 1400, 0, 0, 0, 0, 0}, arSingle},
+                         {"002", {1300, 1400, 2, 600, 700, 0, 0}, arLeftMain},
+                         {"003", {1000, 1400, 3, 1000, 0, 0, 0}, arSingle},
+                         {"004", {1200, 1600, 7, 339, 0, 700, 700}, arSingle}};
+        for (const auto& p : positions) {
+            TokfConstruction& position = order.AddPosition();
+            position.PosNo = QString::fromLatin1(p.PosNo);
+            position.Arrangement = p.Arrangement;
+            position.BuildOutline(p.Shape, 201);
+        }
+        ASSERT_TRUE(order.SaveToFile(orderFile));
+    }
+    const auto draw = [&](const char* posNo, const char* options) {
+        const QString png = dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(posNo), QLatin1String(options)));
+        const TRun run = RunCli({orderFile, QString::fromLatin1(posNo), QStringLiteral("--png"), png,
+                                 QStringLiteral("--options"), QString::fromLatin1(options)});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        return QImage(png);
+    };
+    const struct
+    {
+        const char* PosNo;
+        const char* Options;
+        const char* Others;
+        bool Differ;
+    } cases[] = {
+        {"001", "0", "0,1,2", false}, // rectangle
+        {"002", "2", "0,2", true},    // two sashes: the overall width
+        {"002", "0", "0,1", false},   // their sides are the sash boxes
+        {"003", "0", "0,1", true},    // trapezoid: the height of the lower side
+        {"004", "0", "0,2", true},    // arch: the springing line
+    };
+    for (const auto& c : cases) {
+        const QImage one = draw(c.PosNo, c.Options);
+        const QImage other = draw(c.PosNo, c.Others);
+        ASSERT_FALSE(one.isNull());
+        EXPECT_EQ(one != other, c.Differ) << c.PosNo << " " << c.Options << " / " << c.Others;
+    }
+}

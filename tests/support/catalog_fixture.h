@@ -6,8 +6,10 @@
 #include "catalog/catalog_import.h"
 #include "catalog/data_module.h"
 #include "support/scripted_messages.h"
+#include "support/test_database.h"
 
-// The small test catalogue imported into a fresh folder, connected and opened.
+// The small test catalogue imported into a fresh folder, connected and opened; the order registry
+// on the test's PostgreSQL database when the tests run beside a server.
 class TCatalogFixture : public ::testing::Test
 {
 protected:
@@ -15,7 +17,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         ImportCatalog(QStringLiteral(DIRAVIR_TEST_DATA_DIR "/catalog_min"), Dir.filePath(QStringLiteral("cat")));
-        Dm.Connect(Dir.filePath(QStringLiteral("cat")), Dir.filePath(QStringLiteral("server/Registry")),
+        Dm.Connect(Dir.filePath(QStringLiteral("cat")), Server.Place(Dir.filePath(QStringLiteral("server/Registry"))),
                    Dir.filePath(QStringLiteral("reports")));
         Dm.OpenCatalogTables();
         TScriptedMessages::Current().Clear();
@@ -34,5 +36,6 @@ protected:
     }
 
     QTemporaryDir Dir;
+    TTestDatabase Server;
     TDM Dm;
 };

@@ -23,6 +23,7 @@ protected:
         TStartConfig& config = WritableStartConfig();
         config.ServerDir = Dir.filePath(QStringLiteral("server"));
         config.DeriveFolders();
+        config.RegistryUrl = Server.Url();
         SetOrdersFolder(QString());
         ASSERT_TRUE(QDir().mkpath(config.OrdersDir));
         ASSERT_TRUE(ReloadRegistry(Registry()));

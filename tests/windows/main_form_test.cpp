@@ -67,34 +67,90 @@ TEST_F(MainFormTest, MenusShortcutsAndDeveloperItems)
         auto form = Make(developer);
         EXPECT_EQ(TopMenus(*form), (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Установки"),
                                                 QStringLiteral("&Окно"), QStringLiteral("&Помощь")}));
-        const char* always[] = {"Реестр заказов...", "&Новый", "Заказ", "Выборка", "&Открыть...", "Сохранить",
-                                "&Сохранить как...", "&Сохранить все", "&Закрыть", "З&акрыть все",
-                                "&Настройка принтера...", "&Выход", "Реквизиты фирмы...",
-                                "&Настройка параметров...", "Ценовые группы...", "&Каскад", "&Мозайка",
-                                "&Сортировать иконки", "Минимизировать все", "О Нас...", "Режим отладки",
-                                "&О программе...", "Показывать панель новостей",
-                                "Показывать панель персональных сообщений", "Запросить последние новости..."};
-        for (const char* caption : always) {
-            QAction* item = form->FindItem(QString::fromUtf8(caption));
-            ASSERT_NE(item, nullptr) << caption;
-            EXPECT_TRUE(item->isVisible()) << caption;
+        // The frame's items by name, with the captions a user sees.
+        const std::pair<const char*, const char*> always[] = {
+            {"OrderListItem", "Реестр заказов..."},
+            {"NewItem", "&Новый"},
+            {"NewOrderItem", "Заказ\tCtrl+N"},
+            {"NewSelectionItem", "Выборка"},
+            {"OpenItem", "&Открыть..."},
+            {"SaveItem", "Сохранить"},
+            {"SaveAsItem", "&Сохранить как..."},
+            {"SaveAllItem", "&Сохранить все"},
+            {"CloseItem", "&Закрыть"},
+            {"CloseAllItem", "З&акрыть все"},
+            {"PrinterSetupItem", "&Настройка принтера..."},
+            {"ExitItem", "&Выход"},
+            {"FirmInfoItem", "Реквизиты фирмы..."},
+            {"OptionsItem", "&Настройка параметров..."},
+            {"PriceGroupItem", "Ценовые группы..."},
+            {"CascadeItem", "&Каскад"},
+            {"TileItem", "&Мозайка"},
+            {"ArrangeIconsItem", "&Сортировать иконки"},
+            {"MinimizeAllItem", "Минимизировать все"},
+            {"PresentationItem", "О Нас..."},
+            {"DebugItem", "Режим отладки"},
+            {"AboutItem", "&О программе..."},
+            {"ShowNewsItem", "Показывать панель новостей"},
+            {"ShowPersonalItem", "Показывать панель персональных сообщений"},
+            {"RequestNewsItem", "Запросить последние новости..."},
+            {"OrderListBut", "Реестр"},
+            {"NewBut", "Новый"},
+            {"OpenBut", "Открыть"},
+            {"SaveBut", "Сохранить "},
+            {"PrintBut", "Печать"},
+            {"OrderPropBut", "Реквизиты"},
+            {"NewPosBut", "Добавить"},
+            {"EditPosBut", "Изменить"},
+            {"DeletePosBut", "Удалить"},
+            {"RegistrateOrderBut", "Регистрация"},
+            {"OpenRegOrderBut", "Открыть"},
+            {"DeleteRegOrderBut", "Удалить"},
+            {"MoveToArchiveBut", "В архив"}};
+        for (const auto& [name, caption] : always) {
+            QAction* item = form->FindAction(QString::fromLatin1(name));
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->text(), QString::fromUtf8(caption)) << name;
+            EXPECT_TRUE(item->isVisible()) << name;
         }
-        for (const char* caption : {"Дизайнер отчетов...", "Справочник комплектующих...", "Настройка FTP..."}) {
-            QAction* item = form->FindItem(QString::fromUtf8(caption));
-            ASSERT_NE(item, nullptr) << caption;
-            EXPECT_EQ(item->isVisible(), developer) << caption;
+        for (const char* name : {"ReportDesignItem", "CatalogItem", "FtpSetupItem"}) {
+            QAction* item = form->FindAction(QString::fromLatin1(name));
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->isVisible(), developer) << name;
         }
-        EXPECT_EQ(form->FindItem(QStringLiteral("&Открыть..."))->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        EXPECT_EQ(form->FindItem(QStringLiteral("Сохранить"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        EXPECT_EQ(form->FindItem(QStringLiteral("&Выход"))->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
-        EXPECT_EQ(form->FindItem(QStringLiteral("&Выход"))->statusTip(), QStringLiteral("Exit application"));
-        EXPECT_NE(form->FindItem(QStringLiteral("Курсы валют на ") +
-                                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))),
-                  nullptr);
-        EXPECT_TRUE(form->FindItem(QStringLiteral("Показывать панель новостей"))->isChecked());
-        EXPECT_FALSE(form->FindItem(QStringLiteral("Показывать панель персональных сообщений"))->isChecked());
+        EXPECT_EQ(form->FindAction(QStringLiteral("NewItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        EXPECT_EQ(form->FindAction(QStringLiteral("OpenItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        EXPECT_EQ(form->FindAction(QStringLiteral("SaveItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        EXPECT_EQ(form->FindAction(QStringLiteral("ExitItem"))->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+        EXPECT_EQ(form->FindAction(QStringLiteral("ExitItem"))->statusTip(), QStringLiteral("Exit application"));
+        EXPECT_EQ(form->FindAction(QStringLiteral("CurrencyItem"))->text(),
+                  QStringLiteral("Курсы валют на ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        EXPECT_TRUE(form->FindAction(QStringLiteral("ShowNewsItem"))->isChecked());
+        EXPECT_FALSE(form->FindAction(QStringLiteral("ShowPersonalItem"))->isChecked());
         EXPECT_FALSE(form->PersonalInfoBand()->isVisible());
     }
+}
+
+// An item whose dialog nobody supplied is greyed, not silently inert; Ctrl+N is shown beside the
+// item of what it creates, which follows the active child.
+TEST_F(MainFormTest, ItemsWithoutTheirDialogAreGreyedAndCtrlNShowsWhatItCreates)
+{
+    auto form = Make();
+    const auto enabled = [&](const char* name) { return form->FindAction(QString::fromLatin1(name))->isEnabled(); };
+    for (const char* name : {"PrinterSetupItem", "CurrencyItem", "FirmInfoItem", "OptionsItem", "PriceGroupItem",
+                             "PresentationItem", "DebugItem", "AboutItem", "RequestNewsItem"})
+        EXPECT_FALSE(enabled(name)) << name;
+    form->Commands().About = [] {};
+    form->UpdateMenuItems();
+    EXPECT_TRUE(enabled("AboutItem"));
+    EXPECT_FALSE(enabled("FirmInfoItem"));
+
+    const auto text = [&](const char* name) { return form->FindAction(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("NewOrderItem"), QStringLiteral("Заказ\tCtrl+N"));
+    EXPECT_EQ(text("NewSelectionItem"), QStringLiteral("Выборка"));
+    form->NewSelection();
+    EXPECT_EQ(text("NewOrderItem"), QStringLiteral("Заказ"));
+    EXPECT_EQ(text("NewSelectionItem"), QStringLiteral("Выборка\tCtrl+N"));
 }
 
 TEST_F(MainFormTest, CaptionMinimumSizeStatusPanelsAndBands)
@@ -116,13 +172,13 @@ TEST_F(MainFormTest, CaptionMinimumSizeStatusPanelsAndBands)
     EXPECT_FALSE(form->OrderLstToolBarBand()->isVisible());
     EXPECT_FALSE(form->SaveAction()->isEnabled());
     EXPECT_FALSE(form->PrintButAction()->isEnabled());
-    EXPECT_FALSE(form->FindItem(QStringLiteral("&Закрыть"))->isEnabled());
+    EXPECT_FALSE(form->FindAction(QStringLiteral("CloseItem"))->isEnabled());
 
     form->NewOrder();
     EXPECT_TRUE(form->OrderToolBarBand()->isVisible());
     EXPECT_FALSE(form->OrderLstToolBarBand()->isVisible());
     EXPECT_TRUE(form->SaveAction()->isEnabled());
-    EXPECT_TRUE(form->FindItem(QStringLiteral("&Закрыть"))->isEnabled());
+    EXPECT_TRUE(form->FindAction(QStringLiteral("CloseItem"))->isEnabled());
     form->HandleDeferred(WM_OPENREGISTRY);
     EXPECT_FALSE(form->OrderToolBarBand()->isVisible());
     EXPECT_TRUE(form->OrderLstToolBarBand()->isVisible());
@@ -408,7 +464,7 @@ TEST_F(MainFormTest, NewsPanelShowsHeadlinesAndMessagesAndPollsNoFasterThanTenSe
                   {6, QStringLiteral("Прайс"), false}};
     news.Personal = {{3, QStringLiteral("Счёт"), true}};
     form->SetNewsSource(&news);
-    form->FindItem(QStringLiteral("Показывать панель новостей"))->setChecked(false);
+    form->FindAction(QStringLiteral("ShowNewsItem"))->setChecked(false);
     form->HandleDeferred(WM_NEWSPANEL);
     EXPECT_EQ(form->NewsPanel()->Memo()->toPlainText(),
               QStringLiteral("Новости #7. Новые петли. Просмотреть...>>>\nНовости #6. Прайс. Просмотреть...>>>"));

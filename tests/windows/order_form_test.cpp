@@ -511,12 +511,12 @@ TEST_F(OrderWindowTest, PositionsCopiedToAnotherWindowAndAddedFromAFile)
         source->NewPosItemClick();
     source->ListView()->selectionModel()->select(source->ListModel()->index(0, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(source->Item(QStringLiteral("&Копировать"))->isEnabled());
+    ASSERT_TRUE(source->Item(QStringLiteral("CopyItem"))->isEnabled());
     source->CopyItemClick();
 
     TOrderForm* target = NewWindow();
     target->NewPosItemClick();
-    EXPECT_TRUE(target->Item(QStringLiteral("&Вставить"))->isEnabled());
+    EXPECT_TRUE(target->Item(QStringLiteral("PasteItem"))->isEnabled());
     TScriptedMessages::Current().Clear();
     target->PasteItemClick();
     ASSERT_EQ(target->Order().PositionCount(), 3);
@@ -547,9 +547,9 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
             titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Редактировать"), QStringLiteral("&Заказ"),
                                    QStringLiteral("&Установки"), QStringLiteral("&Окно"), QStringLiteral("&Помощь")}));
-    EXPECT_EQ(Frame->FindItem(QStringLiteral("&Новый"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(ActiveForm()->Item(QStringLiteral("Пересчитать"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-    EXPECT_FALSE(ActiveForm()->Item(QStringLiteral("Пересчитать"))->isEnabled());
+    EXPECT_EQ(Frame->FindAction(QStringLiteral("NewItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(ActiveForm()->Item(QStringLiteral("RecalcItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_FALSE(ActiveForm()->Item(QStringLiteral("RecalcItem"))->isEnabled());
 
     // Ctrl+N in the frame makes another order window.
     Frame->activateWindow();
@@ -586,6 +586,33 @@ TEST_F(OrderWindowTest, TheWindowMenusJoinTheFrameAndTheRegistryOpensItsOrdersIn
     EXPECT_EQ(Frame->Children().size(), 4);
     EXPECT_EQ(Frame->ActiveChild(), opened);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+}
+
+// The dealer exports stay out of sight until the options show them; with a position included
+// they ask for the format before the dialog.
+TEST_F(OrderWindowTest, DealerExportsAppearWithTheSettingAndNeedAnIncludedPosition)
+{
+    TOrderForm* form = NewWindow();
+    QMenu* service = form->MergedMenus().value(2);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->title(), QStringLiteral("Сервис"));
+    EXPECT_FALSE(service->menuAction()->isVisible());
+
+    Settings->ShowDealerExports = true;
+    Frame->UpdateMenuItems();
+    EXPECT_TRUE(service->menuAction()->isVisible());
+    auto* vorne = service->findChild<QAction*>(QStringLiteral("ExportVorneItem"));
+    ASSERT_NE(vorne, nullptr);
+    EXPECT_FALSE(vorne->isEnabled()) << "an empty order has nothing to send";
+
+    form->NewPosItemClick();
+    Frame->UpdateMenuItems();
+    EXPECT_TRUE(vorne->isEnabled());
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(0);
+    vorne->trigger();
+    EXPECT_EQ(Boxes().value(0), QStringLiteral("Экспортировать данные в формат \"Ворне Бела\"?"))
+        << Boxes().join(u'|').toStdString();
 }
 
 } // namespace

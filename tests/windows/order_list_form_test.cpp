@@ -34,7 +34,7 @@ TEST_F(OrderListFormTest, ShowsTheRegistryWithItsCommandsAndTheDetailsOfTheCurre
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->windowTitle(), QStringLiteral("Реестр заказов"));
     EXPECT_EQ(Frame->StatusPanel(0), QStringLiteral("Заказов: 0"));
-    EXPECT_FALSE(empty->Item(QStringLiteral("Открыть заказ"))->isEnabled());
+    EXPECT_FALSE(empty->Item(QStringLiteral("OpenRegOrderItem"))->isEnabled());
     EXPECT_FALSE(Frame->DeleteRegOrderAction()->isEnabled());
     EXPECT_FALSE(Frame->OrderListNavigator()->isEnabled());
     EXPECT_TRUE(empty->Detail(QStringLiteral("NoteEdit"))->isReadOnly());
@@ -60,8 +60,8 @@ TEST_F(OrderListFormTest, ShowsTheRegistryWithItsCommandsAndTheDetailsOfTheCurre
     EXPECT_EQ(form->Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(form->GridModel()->index(0, TRegistryGridModel::colCost).data().toString(), QStringLiteral("100,00"));
     EXPECT_EQ(Frame->StatusPanel(0), QStringLiteral("Заказов: 3"));
-    for (const char* caption : {"Открыть заказ", "&Удалить заказ", "Перенести в архив", "Обновить данные"})
-        EXPECT_TRUE(form->Item(QString::fromUtf8(caption))->isEnabled()) << caption;
+    for (const char* name : {"OpenRegOrderItem", "DeleteRegOrderItem", "MoveToArchiveItem", "RefreshLinkItem"})
+        EXPECT_TRUE(form->Item(QString::fromLatin1(name))->isEnabled()) << name;
     for (QAction* action : {Frame->OpenRegOrderAction(), Frame->DeleteRegOrderAction(), Frame->MoveToArchiveAction()})
         EXPECT_TRUE(action->isEnabled());
     EXPECT_TRUE(Frame->OrderLstToolBarBand()->isVisible());
@@ -176,7 +176,7 @@ TEST_F(OrderListFormTest, ArchivesFromTheButtonAndTheMenuWithTheQuestion)
     EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Поместить заказ в архив и удалить его из реестра?")});
     EXPECT_TRUE(QFileInfo::exists(QDir(StartConfig().ArchiveDir).filePath(QStringLiteral("A_12.kfo"))));
     GoToRow(*form, QStringLiteral("B"));
-    form->Item(QStringLiteral("Перенести в архив"))->trigger();
+    form->Item(QStringLiteral("MoveToArchiveItem"))->trigger();
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(StartConfig().ArchiveDir).filePath(QStringLiteral("B.kfo"))));
     EXPECT_FALSE(Frame->MoveToArchiveAction()->isEnabled());
@@ -237,16 +237,16 @@ TEST_F(OrderListFormTest, SortsFromTheMenuAndTheTitles)
             numbers << form->GridModel()->index(row, TRegistryGridModel::colNo).data().toString();
         return numbers;
     };
-    form->Item(QStringLiteral("По дате"))->trigger();
+    form->Item(QStringLiteral("SortDateItem"))->trigger();
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
     form->TitleClick(TRegistryGridModel::colCustomer);
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
-    EXPECT_TRUE(form->Item(QStringLiteral("По Ф.И.О. заказчика"))->isChecked());
+    EXPECT_TRUE(form->Item(QStringLiteral("SortCustomerItem"))->isChecked());
     form->TitleClick(TRegistryGridModel::colObject);
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
     form->TitleClick(TRegistryGridModel::colCost);
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_TRUE(form->Item(QStringLiteral("По номеру заказа"))->isChecked());
+    EXPECT_TRUE(form->Item(QStringLiteral("SortNoItem"))->isChecked());
 }
 
 TEST_F(OrderListFormTest, OpensTheCurrentOrderAfterTheEventOrSaysItsFileIsGone)
@@ -277,7 +277,7 @@ TEST_F(OrderListFormTest, AnotherCopysRegistrationsShowOnRefresh)
     TOrderListForm* form = OpenRegistry();
     ASSERT_NE(form, nullptr);
     TDM other;
-    other.ConnectRegistry(StartConfig().RegistryDir);
+    other.ConnectRegistry(StartConfig().RegistryPlace());
     ASSERT_EQ(RegisterOrderFiles(other.T_OrderList, {SaveOrder(QStringLiteral("2.kfo370"), QStringLiteral("2"))}), 1);
     EXPECT_EQ(form->GridModel()->rowCount(), 1);
     Frame->OrderListNavigator()->Run(TNavButton::Refresh);

@@ -219,7 +219,8 @@ TEST_F(OrderPropDlgTest, EnterConfirmsAndEscapeCancels)
     EXPECT_EQ(order.Customer, QString());
     OnNextModal([](QWidget* modal) {
         auto* dialog = static_cast<TOrderPropDlg*>(modal);
-        EXPECT_TRUE(dialog->OrderNoEdit->hasFocus());
+        // Focus arrives with the window's activation, which a loaded machine may deliver late.
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->OrderNoEdit->hasFocus(); }, 5000));
         dialog->CustomerEdit->setText(QStringLiteral("Сидоров"));
         QTest::keyClick(dialog->CustomerEdit, Qt::Key_Return);
     });

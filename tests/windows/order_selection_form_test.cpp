@@ -215,16 +215,16 @@ TEST_F(OrderSelectionFormTest, SortsByTheFourKeysTogglesAllAndMovesRows)
         const char* Item;
         QStringList Expected;
     } sorts[] = {
-        {TSelectionListModel::colOrderNo, "По заказам", {"A/001", "B/001", "B/002"}},
-        {TSelectionListModel::colPosNo, "По позициям", {"A/001", "B/001", "B/002"}},
-        {TSelectionListModel::colName, "По изделиям", {"B/001", "A/001", "B/002"}},
-        {TSelectionListModel::colFile, "По файлам", {"A/001", "B/002", "B/001"}},
+        {TSelectionListModel::colOrderNo, "SortOrderItem", {"A/001", "B/001", "B/002"}},
+        {TSelectionListModel::colPosNo, "SortPosItem", {"A/001", "B/001", "B/002"}},
+        {TSelectionListModel::colName, "SortNameItem", {"B/001", "A/001", "B/002"}},
+        {TSelectionListModel::colFile, "SortFileNameItem", {"A/001", "B/002", "B/001"}},
     };
     for (const auto& sort : sorts) {
         form->ListView()->header()->sectionClicked(sort.Column);
         EXPECT_EQ(keys(), sort.Expected) << sort.Item;
         form->MoveEntry(2, 0);
-        form->Item(QString::fromUtf8(sort.Item))->trigger();
+        form->Item(QString::fromLatin1(sort.Item))->trigger();
         EXPECT_EQ(keys(), sort.Expected) << sort.Item;
     }
     form->MoveEntry(0, 2);

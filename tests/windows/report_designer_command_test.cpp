@@ -23,7 +23,7 @@ TEST(ReportDesignerCommand, OpensTheDesignerOnTheReportFolder)
     settings.DeveloperMode = true;
     TMainForm frame(settings);
     WireSettingsCommands(frame);
-    QAction* item = frame.FindItem(QStringLiteral("Дизайнер отчетов..."));
+    QAction* item = frame.FindAction(QStringLiteral("ReportDesignItem"));
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isVisible());
 

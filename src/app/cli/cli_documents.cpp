@@ -1,18 +1,22 @@
 #include "app/cli/cli_documents.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include "app/cli/command.h"
 #include "catalog/data_module.h"
 #include "catalog/demo_generator.h"
+#include "engine/article_lookups.h"
 #include "foundation/error.h"
+#include "foundation/formats.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/path_helpers.h"
+#include "foundation/text_helpers.h"
 #include "foundation/typed_stream.h"
 #include "model/order.h"
 #include "model/pricing.h"
@@ -101,6 +105,17 @@ bool BuildOrder(const TOrderInput& input, const TNewOrderDefaults& defaults, Tok
     return true;
 }
 
+QString MoneyText(TMoney value, int currency)
+{
+    QString symbol;
+    try {
+        symbol = Engine::CurrencyName(currency);
+    } catch (const std::exception&) {
+        // An unknown currency shows the amount alone.
+    }
+    return Formats().FormatMoney(value, 4, symbol).trimmed();
+}
+
 void PrintJson(const QJsonObject& object)
 {
     PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
@@ -108,17 +123,30 @@ void PrintJson(const QJsonObject& object)
 
 namespace {
 
+// Machine output (CSV): a point and four decimals.
 QString Money(TMoney value)
 {
     return value.ToString(4);
 }
 
-QString Number(double value)
+// Sizes, lengths and quantities are floats: the shortest text that is the same float.
+QString Number(float value)
 {
-    return QString::number(value, 'g', 10);
+    return ShortestText(value);
 }
 
-QString SashText(const TokfFlugel& sash, int number)
+QString NumberText(float value)
+{
+    return ShortestText(value).replace(QLatin1Char('.'), Formats().DecimalSeparator());
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest)
+        .replace(QLatin1Char('.'), Formats().DecimalSeparator());
+}
+
+QString SashText(const TokfFlugel& sash, int number, int currency)
 {
     const TFalzSize size = sash.FalzSize();
     QString text = QStringLiteral("  Створка %1: FFB %2 x FFH %3 мм, дорнмасс %4\n")
@@ -144,7 +172,7 @@ QString SashText(const TokfFlugel& sash, int number)
         const TokfFurnItem& item = c->Item(i);
         text += QStringLiteral("      %1  x%2").arg(item.ID, -14).arg(item.Count);
         if (item.Length > 0)
-            text += QStringLiteral("  L=%1").arg(Number(item.Length));
+            text += QStringLiteral("  L=%1").arg(NumberText(item.Length));
         if (item.SideNo > 0)
             text += QStringLiteral("  сторона %1").arg(item.SideNo);
         text += QStringLiteral("  [%1]").arg(item.ParentComplect);
@@ -152,7 +180,10 @@ QString SashText(const TokfFlugel& sash, int number)
             text += QStringLiteral("  %1").arg(item.Comment);
         text += QLatin1Char('\n');
     }
-    text += QStringLiteral("    Спецификация створки: %1 строк, %2\n").arg(sash.MatList.Count()).arg(Money(sash.MatListCost()));
+    text += QStringLiteral("    Спецификация створки: %1, %2\n")
+                .arg(CountText(sash.MatList.Count(), QStringLiteral("строка"), QStringLiteral("строки"),
+                               QStringLiteral("строк")),
+                     MoneyText(sash.MatListCost(), currency));
     return text;
 }
 
@@ -177,7 +208,7 @@ QString OrderText(const TokfOrder& order)
                 .arg(order.DornType)
                 .arg(order.StulpType)
                 .arg(order.OpenType);
-    text += QStringLiteral("Валюта %1, НДС %2%\n").arg(order.Currency).arg(Number(order.NDSTax));
+    text += QStringLiteral("Валюта %1, НДС %2%\n").arg(order.Currency).arg(NumberText(order.NDSTax));
     for (const QString& note : order.Notes)
         text += QStringLiteral("  %1\n").arg(note);
     for (int i = 0; i < order.PositionCount(); ++i) {
@@ -185,16 +216,17 @@ QString OrderText(const TokfOrder& order)
         const TOverallSize size = c.OverallSize();
         text += QStringLiteral("\nПозиция %1%2: %3, %4 x %5 мм, %6 шт., цена %7, стоимость %8\n")
                     .arg(c.PosNo, c.Included ? QString() : QStringLiteral(" (не включена)"), c.Name)
-                    .arg(Number(size.Width))
-                    .arg(Number(size.Height))
+                    .arg(NumberText(size.Width))
+                    .arg(NumberText(size.Height))
                     .arg(c.Number)
-                    .arg(Money(c.Price), Money(c.Cost()));
-        text += SashText(c.Flugel1, 1);
+                    .arg(MoneyText(c.Price, order.Currency), MoneyText(c.Cost(), order.Currency));
+        text += SashText(c.Flugel1, 1, order.Currency);
         if (c.Arrangement != arSingle)
-            text += SashText(c.Flugel2, 2);
+            text += SashText(c.Flugel2, 2, order.Currency);
     }
     text += QStringLiteral("\nИтого: %1, НДС: %2, всего: %3\n")
-                .arg(Money(order.TotalCost()), Money(order.TotalNDSSum()), Money(order.TotalWithNDS()));
+                .arg(MoneyText(order.TotalCost(), order.Currency), MoneyText(order.TotalNDSSum(), order.Currency),
+                     MoneyText(order.TotalWithNDS(), order.Currency));
     return text;
 }
 
@@ -208,7 +240,8 @@ QString SelectionText(const TokfOrderSelection& s)
     const QString rounding = s.RoundMode == 1 ? QStringLiteral("До мин. торговой величины")
                              : s.RoundMode == 0 ? QStringLiteral("Нет")
                                                 : QString::number(s.RoundMode);
-    text += QStringLiteral("Валюта %1, НДС %2%, округление: %3\n").arg(s.Currency).arg(Number(s.NDSTax)).arg(rounding);
+    text +=
+        QStringLiteral("Валюта %1, НДС %2%, округление: %3\n").arg(s.Currency).arg(NumberText(s.NDSTax)).arg(rounding);
     for (const QString& note : s.Note)
         text += QStringLiteral("  %1\n").arg(note);
     for (int i = 0; i < s.Count(); ++i) {
@@ -244,7 +277,7 @@ void PrintMatList(const TokfMatList& source, const QString& sort, bool json, boo
                 {QStringLiteral("ProdArticle3"), look(line.ID, "ProdArticle3")},
                 {QStringLiteral("Name"), look(line.ID, "Name")},
                 {QStringLiteral("Unit"), look(line.ID, "Unit")},
-                {QStringLiteral("Quantity"), QString::number(static_cast<double>(line.Quantity), 'g', 7).toDouble()},
+                {QStringLiteral("Quantity"), ShortestText(line.Quantity).toDouble()},
                 {QStringLiteral("Price"), MoneyNumber(line.Price)},
                 {QStringLiteral("Cost"), MoneyNumber(line.Cost)},
             });
@@ -270,14 +303,17 @@ void PrintMatList(const TokfMatList& source, const QString& sort, bool json, boo
         PrintOut(text);
         return;
     }
+    // Priced in the currency of the document in force.
+    const int currency = PricingContext().Currency;
     QString text;
     for (const TokfMatListItem& line : list)
         text += QStringLiteral("%1  %2  %3  %4 %5 x %6 = %7\n")
                     .arg(line.ID, -14)
                     .arg(look(line.ID, "Article"), -12)
                     .arg(look(line.ID, "Name"))
-                    .arg(Number(line.Quantity), look(line.ID, "Unit"), Money(line.Price), Money(line.Cost));
-    text += QStringLiteral("Итого: %1\n").arg(Money(total));
+                    .arg(NumberText(line.Quantity), look(line.ID, "Unit"), MoneyText(line.Price, currency),
+                         MoneyText(line.Cost, currency));
+    text += QStringLiteral("Итого: %1\n").arg(MoneyText(total, currency));
     PrintOut(text);
 }
 

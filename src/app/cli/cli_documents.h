@@ -31,6 +31,9 @@ bool LoadSelection(const QString& path, TokfOrderSelection& selection);
 bool BuildOrder(const TOrderInput& input, const TNewOrderDefaults& defaults, TokfOrder& order);
 
 // Text and machine output.
+// Money in text as the document windows show it: four decimals, the decimal comma and the
+// currency's short name ("1 234,5000 руб").
+QString MoneyText(TMoney value, int currency);
 void PrintJson(const QJsonObject& object);
 QString OrderText(const TokfOrder& order);
 QString SelectionText(const TokfOrderSelection& selection);

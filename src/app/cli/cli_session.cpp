@@ -190,7 +190,7 @@ bool TCliSession::Open()
         Impl->Database.Create();
         Impl->Connected = true;
         const TStartConfig& config = StartConfig();
-        Impl->Database.Connect(config.CatalogDir, config.RegistryDir, config.ReportDir);
+        Impl->Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
         Impl->Database.OpenCatalogTables();
         Engine::RegisterFittingsEngine();
     } catch (const std::exception& e) {
@@ -235,12 +235,6 @@ bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const 
         return false;
     }
     return true;
-}
-
-int UsageError(const QString& usage)
-{
-    PrintErr(QStringLiteral("usage: diravir-cli ") + usage + QLatin1Char('\n'));
-    return 2;
 }
 
 bool ParseCliCommand(const QStringList& args, const QStringList& allowed, const QString& usage, qsizetype positional,

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/cli/command.h"
+
 // The common rules of the order, selection and demo commands: the options every one of them
 // takes, the database configuration opened as at start-up, the system's messages printed to
 // standard error and fixed answers to its questions.
@@ -47,6 +49,3 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> Impl;
 };
-
-// The usage failure: prints "usage: diravir-cli " + usage and returns 2.
-int UsageError(const QString& usage);

@@ -4,21 +4,28 @@
 #include "config/installer.h"
 
 namespace {
+
+const QString Usage = QStringLiteral("config list   the registered database configurations");
+
 int List(const QStringList& args)
 {
-    if (!args.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli config list\n"));
-        return 2;
-    }
+    if (!args.isEmpty())
+        return UsageError(Usage);
     for (const TConfigurationInfo& c : RegisteredConfigurations()) {
         PrintOut(c.Name + (c.IsDefault ? QStringLiteral(" (default)") : QString()) + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFCatalogDir=") + c.CatalogDir + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFServerName=") + c.ServerDir + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFReportDir=") + c.ReportDir + QLatin1Char('\n'));
         PrintOut(QStringLiteral("  OKFTempDir=") + c.TempDir + QLatin1Char('\n'));
+        const std::pair<const char*, QString> urls[] = {
+            {"OKFRegistryURL", c.RegistryUrl}, {"OKFCatalogURL", c.CatalogUrl}, {"OKFReportURL", c.ReportUrl}};
+        for (const auto& [value, url] : urls)
+            if (!url.isEmpty())
+                PrintOut(QStringLiteral("  %1=%2\n").arg(QString::fromLatin1(value), url));
     }
     return 0;
 }
 
-TCliCommand list(QStringLiteral("config list"), QStringLiteral("config list"), List);
+const TCliCommand ListCommand(QStringLiteral("config list"), Usage, List);
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/cli/cli_documents.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
+#include "app/cli/temporary_demo.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "model/order.h"
@@ -29,6 +30,13 @@ int Demo(const QStringList& args)
         return 2;
     if (!options.Positional.isEmpty())
         return UsageError(Usage);
+    // Outlives the session, which still uses its catalogue while it closes.
+    TTemporaryDemo demo;
+    if (options.ConfigName.isEmpty() && TTemporaryDemo::Needed()) {
+        if (!demo.Install())
+            return 1;
+        options.ConfigName = demo.ConfigName();
+    }
     TCliSession session(options);
     if (ordersDir.isEmpty())
         ordersDir = FindReferenceOrdersDir();

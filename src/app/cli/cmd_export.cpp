@@ -15,7 +15,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "export tbm|vorne|xml DOCUMENT --out FILE [--firm-id ID] [--firm-name NAME] [--no N] [--date yyyy-mm-dd] "
-    "[--comment TEXT] [--upload] [--config NAME] [--convert]");
+    "[--comment TEXT] [--upload] [--config NAME] [--convert]   the dealer request of an order or selection");
 
 // The request's own options; what is left goes to the common options.
 struct TExportOptions
@@ -125,9 +125,6 @@ int Export(const QStringList& args)
     return outcome.UploadTried && !outcome.Uploaded ? 1 : 0;
 }
 
-const TCliCommand ExportCommand(QStringLiteral("export"),
-                                QStringLiteral("export tbm|vorne|xml DOCUMENT --out FILE [--firm-id ID] [--firm-name NAME] "
-                                               "[--no N] [--date yyyy-mm-dd] [--comment TEXT] [--upload]   dealer request"),
-                                Export);
+const TCliCommand ExportCommand(QStringLiteral("export"), Usage, Export);
 
 } // namespace

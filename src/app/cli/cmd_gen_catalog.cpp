@@ -2,8 +2,12 @@
 
 #include "app/cli/command.h"
 #include "catalog/demo_generator.h"
+#include "foundation/text_helpers.h"
 
 namespace {
+
+const QString Usage =
+    QStringLiteral("gen-catalog --scale N --to DIR [--from DEMO_DIR]   scaled catalogue for benchmarks");
 
 int GenCatalog(const QStringList& args)
 {
@@ -29,10 +33,8 @@ int GenCatalog(const QStringList& args)
             return 2;
         }
     }
-    if (scale < 1 || to.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli gen-catalog --scale N --to DIR [--from DEMO_DIR]\n"));
-        return 2;
-    }
+    if (scale < 1 || to.isEmpty())
+        return UsageError(Usage);
     if (from.isEmpty())
         from = FindDemoCatalogDir();
     if (from.isEmpty()) {
@@ -40,15 +42,15 @@ int GenCatalog(const QStringList& args)
         return 1;
     }
     const TScaledCatalogReport report = GenerateScaledCatalog(from, scale, to);
-    QString text = QStringLiteral("%1: %2 копий демо-каталога\n").arg(QDir(to).absolutePath()).arg(report.Copies);
+    QString text = QStringLiteral("%1: %2 демо-каталога\n")
+                       .arg(QDir(to).absolutePath(), CountText(report.Copies, QStringLiteral("копия"),
+                                                               QStringLiteral("копии"), QStringLiteral("копий")));
     for (const auto& [table, rows] : report.Rows)
         text += QStringLiteral("%1: %2\n").arg(table).arg(rows);
     PrintOut(text);
     return 0;
 }
 
-const TCliCommand GenCatalogCommand(QStringLiteral("gen-catalog"),
-                                    QStringLiteral("gen-catalog --scale N --to DIR [--from DEMO_DIR]   scaled catalogue for benchmarks"),
-                                    GenCatalog);
+const TCliCommand GenCatalogCommand(QStringLiteral("gen-catalog"), Usage, GenCatalog);
 
 } // namespace

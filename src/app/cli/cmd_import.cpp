@@ -4,9 +4,12 @@
 #include "catalog/catalog_import.h"
 
 namespace {
+
+const QString Usage =
+    QStringLiteral("import --from DIR --to CATALOG_DIR [--codepage N]   a catalogue from Paradox tables or CSV files");
+
 int Import(const QStringList& args)
 {
-    const QString usage = QStringLiteral("usage: diravir-cli import --from DIR --to CATALOG_DIR [--codepage N]\n");
     QString from, to;
     int codepage = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -18,19 +21,14 @@ int Import(const QStringList& args)
         } else if (args[i] == QLatin1String("--codepage") && hasValue) {
             bool ok = false;
             codepage = args[++i].toInt(&ok);
-            if (!ok || codepage <= 0) {
-                PrintErr(usage);
-                return 2;
-            }
+            if (!ok || codepage <= 0)
+                return UsageError(Usage);
         } else {
-            PrintErr(usage);
-            return 2;
+            return UsageError(Usage);
         }
     }
-    if (from.isEmpty() || to.isEmpty()) {
-        PrintErr(usage);
-        return 2;
-    }
+    if (from.isEmpty() || to.isEmpty())
+        return UsageError(Usage);
     const TImportReport report = ImportCatalog(from, to, codepage);
     for (const QString& w : report.Warnings)
         PrintErr(QStringLiteral("warning: ") + w + QLatin1Char('\n'));
@@ -41,5 +39,6 @@ int Import(const QStringList& args)
     return 0;
 }
 
-TCliCommand import(QStringLiteral("import"), QStringLiteral("import --from DIR --to CATALOG_DIR [--codepage N]"), Import);
+const TCliCommand ImportCommand(QStringLiteral("import"), Usage, Import);
+
 } // namespace

@@ -4,8 +4,11 @@
 #include "config/installer.h"
 
 namespace {
+
 const QString Usage = QStringLiteral(
-    "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]");
+    "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]\n"
+    "        [--registry-url URL] [--catalog-url URL] [--report-url URL]   registers a database configuration with "
+    "its folders");
 
 int Install(const QStringList& args)
 {
@@ -24,27 +27,29 @@ int Install(const QStringList& args)
         } else if (a == QLatin1String("--codepage") && hasValue) {
             bool ok = false;
             options.Codepage = args[++i].toInt(&ok);
-            if (!ok || options.Codepage <= 0) {
-                PrintErr(QStringLiteral("usage: diravir-cli ") + Usage + QLatin1Char('\n'));
-                return 2;
-            }
+            if (!ok || options.Codepage <= 0)
+                return UsageError(Usage);
         } else if (a == QLatin1String("--default")) {
             options.MakeDefault = true;
+        } else if (a == QLatin1String("--registry-url") && hasValue) {
+            options.RegistryUrl = args[++i];
+        } else if (a == QLatin1String("--catalog-url") && hasValue) {
+            options.CatalogUrl = args[++i];
+        } else if (a == QLatin1String("--report-url") && hasValue) {
+            options.ReportUrl = args[++i];
         } else if (a == QLatin1String("--force")) {
             options.Force = true;
         } else {
-            PrintErr(QStringLiteral("usage: diravir-cli ") + Usage + QLatin1Char('\n'));
-            return 2;
+            return UsageError(Usage);
         }
     }
-    if (options.ConfigName.isEmpty() || options.Root.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli ") + Usage + QLatin1Char('\n'));
-        return 2;
-    }
+    if (options.ConfigName.isEmpty() || options.Root.isEmpty())
+        return UsageError(Usage);
     for (const QString& line : InstallConfiguration(options))
         PrintOut(line + QLatin1Char('\n'));
     return 0;
 }
 
-TCliCommand install(QStringLiteral("install"), Usage, Install);
+const TCliCommand InstallCommand(QStringLiteral("install"), Usage, Install);
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/text_helpers.h"
 #include "foundation/typed_stream.h"
 #include "model/order.h"
 
@@ -13,11 +14,24 @@ namespace {
 
 const QString CommonOptions = QStringLiteral("[--config NAME] [--alternatives first|fail] [--convert] [--debug-mode]");
 
+const QString BuildUsage = QStringLiteral("order build IN.json OUT.kfo370 ") + CommonOptions +
+                           QStringLiteral("   order from JSON, calculated and saved");
+const QString ShowUsage =
+    QStringLiteral("order show FILE [--json] ") + CommonOptions + QStringLiteral("   the order as text or JSON");
+const QString RecalcUsage = QStringLiteral("order recalc FILE ") + CommonOptions +
+                            QStringLiteral("   reprices the included positions and saves");
+const QString MatListUsage = QStringLiteral("order matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
+                             QStringLiteral("   the merged material list");
+
+QString Positions(int count)
+{
+    return CountText(count, QStringLiteral("позиция"), QStringLiteral("позиции"), QStringLiteral("позиций"));
+}
+
 int Build(const QStringList& args)
 {
-    const QString usage = QStringLiteral("order build IN.json OUT.kfo370 ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {}, usage, 2, options))
+    if (!ParseCliCommand(args, {}, BuildUsage, 2, options))
         return 2;
     TCliSession session(options);
     QByteArray json;
@@ -38,18 +52,16 @@ int Build(const QStringList& args)
     lock.Acquire();
     if (!order.SaveToFile(options.Positional.at(1)))
         return 1;
-    PrintOut(QStringLiteral("%1: позиций %2, итого %3\n")
-                 .arg(options.Positional.at(1))
-                 .arg(order.PositionCount())
-                 .arg(order.TotalWithNDS().ToString(4)));
+    PrintOut(QStringLiteral("%1: %2, итого %3\n")
+                 .arg(options.Positional.at(1), Positions(order.PositionCount()),
+                      MoneyText(order.TotalWithNDS(), order.Currency)));
     return 0;
 }
 
 int Show(const QStringList& args)
 {
-    const QString usage = QStringLiteral("order show FILE [--json] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, usage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ShowUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -68,9 +80,8 @@ int Show(const QStringList& args)
 // the first failure restores that position, is reported with its number and nothing is saved.
 int Recalc(const QStringList& args)
 {
-    const QString usage = QStringLiteral("order recalc FILE ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {}, usage, 1, options))
+    if (!ParseCliCommand(args, {}, RecalcUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -106,18 +117,18 @@ int Recalc(const QStringList& args)
     }
     if (!order.SaveToFile(path))
         return 1;
-    PrintOut(QStringLiteral("%1: пересчитано позиций %2, итого %3\n")
+    PrintOut(QStringLiteral("%1: пересчитано позиций: %2, итого %3\n")
                  .arg(path)
                  .arg(recalculated)
-                 .arg(order.TotalWithNDS().ToString(4)));
+                 .arg(MoneyText(order.TotalWithNDS(), order.Currency)));
     return 0;
 }
 
 int MatList(const QStringList& args)
 {
-    const QString usage = QStringLiteral("order matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")}, usage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")},
+                         MatListUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -136,12 +147,9 @@ int MatList(const QStringList& args)
     return 0;
 }
 
-const TCliCommand BuildCommand(QStringLiteral("order build"),
-                               QStringLiteral("order build IN.json OUT.kfo370   order from JSON, calculated and saved"), Build);
-const TCliCommand ShowCommand(QStringLiteral("order show"), QStringLiteral("order show FILE [--json]"), Show);
-const TCliCommand RecalcCommand(QStringLiteral("order recalc"),
-                                QStringLiteral("order recalc FILE   reprices the included positions and saves"), Recalc);
-const TCliCommand MatListCommand(QStringLiteral("order matlist"),
-                                 QStringLiteral("order matlist FILE [--json|--csv] [--sort id|name]"), MatList);
+const TCliCommand BuildCommand(QStringLiteral("order build"), BuildUsage, Build);
+const TCliCommand ShowCommand(QStringLiteral("order show"), ShowUsage, Show);
+const TCliCommand RecalcCommand(QStringLiteral("order recalc"), RecalcUsage, Recalc);
+const TCliCommand MatListCommand(QStringLiteral("order matlist"), MatListUsage, MatList);
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/db/value_text.h"
 
 namespace {
+
+const QString Usage = QStringLiteral("paradox dump FILE [--codepage N]   a Paradox table as CSV");
+
 int Dump(const QStringList& args)
 {
     QString file;
@@ -21,14 +24,11 @@ int Dump(const QStringList& args)
         } else if (file.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
             file = args[i];
         } else {
-            PrintErr(QStringLiteral("usage: diravir-cli paradox dump FILE [--codepage N]\n"));
-            return 2;
+            return UsageError(Usage);
         }
     }
-    if (file.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli paradox dump FILE [--codepage N]\n"));
-        return 2;
-    }
+    if (file.isEmpty())
+        return UsageError(Usage);
     TParadoxTable table(file, codepage);
     QStringList names;
     for (const auto& f : table.Fields())
@@ -48,5 +48,6 @@ int Dump(const QStringList& args)
     return 0;
 }
 
-TCliCommand dump(QStringLiteral("paradox dump"), QStringLiteral("paradox dump FILE [--codepage N]"), Dump);
+const TCliCommand DumpCommand(QStringLiteral("paradox dump"), Usage, Dump);
+
 } // namespace

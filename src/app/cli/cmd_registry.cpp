@@ -16,6 +16,16 @@
 namespace {
 
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
+const QString AddUsage = QStringLiteral("registry add FILE... ") + CommonOptions +
+                         QStringLiteral("   register order files in the order registry");
+const QString ListUsage =
+    QStringLiteral("registry list [--json] ") + CommonOptions + QStringLiteral("   the registered orders");
+const QString FindUsage = QStringLiteral("registry find No|Customer|Object PREFIX [--json] ") + CommonOptions +
+                          QStringLiteral("   the first order whose field starts with the prefix");
+const QString ArchiveUsage =
+    QStringLiteral("registry archive NO ") + CommonOptions + QStringLiteral("   the order file to the archive folder");
+const QString DeleteUsage = QStringLiteral("registry delete NO [--recycle] ") + CommonOptions +
+                            QStringLiteral("   the order file stays, or goes to the recycle folder");
 
 // Opens the session and reads the registry afresh; null after the message.
 TTable* OpenRegistry(TCliSession& session)
@@ -52,9 +62,16 @@ QString RowText(TTable& table)
 {
     const auto text = [&](const char* field) { return table.FieldByName(QString::fromLatin1(field)).AsString(); };
     return QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-        .arg(PadRight(text("No"), 16), table.FieldByName(QStringLiteral("RegDate")).AsDate().toString(QStringLiteral("dd.MM.yyyy")).leftJustified(10),
+        .arg(PadRight(text("No"), 16),
+             table.FieldByName(QStringLiteral("RegDate"))
+                 .AsDate()
+                 .toString(QStringLiteral("dd.MM.yyyy"))
+                 .leftJustified(10),
              PadRight(text("Customer"), 24), PadRight(text("Object"), 24),
-             PadLeft(table.FieldByName(QStringLiteral("Cost")).AsCurrency().ToString(2), 14), text("OrderFile"));
+             PadLeft(MoneyText(table.FieldByName(QStringLiteral("Cost")).AsCurrency(),
+                               table.FieldByName(QStringLiteral("Currency")).AsInteger()),
+                     18),
+             text("OrderFile"));
 }
 
 void PrintRows(TTable& table, bool json, bool currentOnly)
@@ -90,12 +107,11 @@ bool GoToNumber(TTable& table, const QString& number)
 
 int Add(const QStringList& args)
 {
-    const QString usage = QStringLiteral("registry add FILE... ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliOptions(args, {}, usage, options))
+    if (!ParseCliOptions(args, {}, AddUsage, options))
         return 2;
     if (options.Positional.isEmpty())
-        return UsageError(usage);
+        return UsageError(AddUsage);
     TCliSession session(options);
     TTable* table = OpenRegistry(session);
     if (!table)
@@ -110,9 +126,8 @@ int Add(const QStringList& args)
 
 int List(const QStringList& args)
 {
-    const QString usage = QStringLiteral("registry list [--json] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, usage, 0, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ListUsage, 0, options))
         return 2;
     TCliSession session(options);
     TTable* table = OpenRegistry(session);
@@ -124,9 +139,8 @@ int List(const QStringList& args)
 
 int Find(const QStringList& args)
 {
-    const QString usage = QStringLiteral("registry find No|Customer|Object PREFIX [--json] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, usage, 2, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json")}, FindUsage, 2, options))
         return 2;
     const QString name = options.Positional.at(0);
     TRegistryField field = TRegistryField::No;
@@ -135,7 +149,7 @@ int Find(const QStringList& args)
     else if (name.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0)
         field = TRegistryField::Object;
     else if (name.compare(QLatin1String("No"), Qt::CaseInsensitive) != 0)
-        return UsageError(usage);
+        return UsageError(FindUsage);
     TCliSession session(options);
     TTable* table = OpenRegistry(session);
     if (!table)
@@ -152,8 +166,7 @@ int Find(const QStringList& args)
 // to the recycle folder or to the archive folder.
 int Remove(const QStringList& args, bool archive)
 {
-    const QString usage = archive ? QStringLiteral("registry archive NO ") + CommonOptions
-                                  : QStringLiteral("registry delete NO [--recycle] ") + CommonOptions;
+    const QString& usage = archive ? ArchiveUsage : DeleteUsage;
     TCliOptions options;
     if (!ParseCliCommand(args, archive ? QStringList() : QStringList{QStringLiteral("--recycle")}, usage, 1, options))
         return 2;
@@ -169,16 +182,12 @@ int Remove(const QStringList& args, bool archive)
     return deleted > 0 && !session.Reported() ? 0 : 1;
 }
 
-const TCliCommand AddCommand(QStringLiteral("registry add"),
-                             QStringLiteral("registry add FILE...   register order files in the order registry"), Add);
-const TCliCommand ListCommand(QStringLiteral("registry list"), QStringLiteral("registry list [--json]"), List);
-const TCliCommand FindCommand(QStringLiteral("registry find"),
-                              QStringLiteral("registry find No|Customer|Object PREFIX [--json]"), Find);
-const TCliCommand ArchiveCommand(QStringLiteral("registry archive"),
-                                 QStringLiteral("registry archive NO   the order file to the archive folder"),
+const TCliCommand AddCommand(QStringLiteral("registry add"), AddUsage, Add);
+const TCliCommand ListCommand(QStringLiteral("registry list"), ListUsage, List);
+const TCliCommand FindCommand(QStringLiteral("registry find"), FindUsage, Find);
+const TCliCommand ArchiveCommand(QStringLiteral("registry archive"), ArchiveUsage,
                                  [](const QStringList& args) { return Remove(args, true); });
-const TCliCommand DeleteCommand(QStringLiteral("registry delete"),
-                                QStringLiteral("registry delete NO [--recycle]   the order file stays, or goes to the recycle folder"),
+const TCliCommand DeleteCommand(QStringLiteral("registry delete"), DeleteUsage,
                                 [](const QStringList& args) { return Remove(args, false); });
 
 } // namespace

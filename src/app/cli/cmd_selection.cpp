@@ -7,6 +7,7 @@
 #include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/text_helpers.h"
 #include "model/order.h"
 #include "model/order_files.h"
 #include "model/pricing.h"
@@ -16,6 +17,13 @@
 namespace {
 
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
+
+const QString BuildUsage = QStringLiteral("selection build IN.json OUT.kfs370 ") + CommonOptions +
+                           QStringLiteral("   selection of order positions");
+const QString ShowUsage = QStringLiteral("selection show FILE [--json] ") + CommonOptions +
+                          QStringLiteral("   the selection as text or JSON");
+const QString MatListUsage = QStringLiteral("selection matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
+                             QStringLiteral("   the material list of the included entries");
 
 // A path as given, or a stored reference ("%...") resolved against the orders folder.
 QString OrderPathOf(const QString& given)
@@ -54,9 +62,8 @@ bool AddEntry(TokfOrderSelection& selection, const TSelectionEntryInput& in)
 
 int Build(const QStringList& args)
 {
-    const QString usage = QStringLiteral("selection build IN.json OUT.kfs370 ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {}, usage, 2, options))
+    if (!ParseCliCommand(args, {}, BuildUsage, 2, options))
         return 2;
     TCliSession session(options);
     QByteArray json;
@@ -86,15 +93,16 @@ int Build(const QStringList& args)
     lock.Acquire();
     if (!selection.SaveToFile(options.Positional.at(1)))
         return 1;
-    PrintOut(QStringLiteral("%1: позиций %2\n").arg(options.Positional.at(1)).arg(selection.Count()));
+    PrintOut(QStringLiteral("%1: %2\n")
+                 .arg(options.Positional.at(1), CountText(selection.Count(), QStringLiteral("позиция"),
+                                                          QStringLiteral("позиции"), QStringLiteral("позиций"))));
     return 0;
 }
 
 int Show(const QStringList& args)
 {
-    const QString usage = QStringLiteral("selection show FILE [--json] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, usage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ShowUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -111,9 +119,9 @@ int Show(const QStringList& args)
 
 int MatList(const QStringList& args)
 {
-    const QString usage = QStringLiteral("selection matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions;
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")}, usage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")},
+                         MatListUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -133,10 +141,8 @@ int MatList(const QStringList& args)
     return session.Reported() ? 1 : 0;
 }
 
-const TCliCommand BuildCommand(QStringLiteral("selection build"),
-                               QStringLiteral("selection build IN.json OUT.kfs370   selection of order positions"), Build);
-const TCliCommand ShowCommand(QStringLiteral("selection show"), QStringLiteral("selection show FILE [--json]"), Show);
-const TCliCommand MatListCommand(QStringLiteral("selection matlist"),
-                                 QStringLiteral("selection matlist FILE [--json|--csv] [--sort id|name]"), MatList);
+const TCliCommand BuildCommand(QStringLiteral("selection build"), BuildUsage, Build);
+const TCliCommand ShowCommand(QStringLiteral("selection show"), ShowUsage, Show);
+const TCliCommand MatListCommand(QStringLiteral("selection matlist"), MatListUsage, MatList);
 
 } // namespace

@@ -65,10 +65,8 @@ int Sketch(const QStringList& args)
             positional << a;
         }
     }
-    if (positional.size() != 2 || (png.isEmpty() && pdf.isEmpty())) {
-        PrintErr(QStringLiteral("usage: diravir-cli ") + SketchUsage + QLatin1Char('\n'));
-        return 2;
-    }
+    if (positional.size() != 2 || (png.isEmpty() && pdf.isEmpty()))
+        return UsageError(SketchUsage);
 
     TokfOrder order;
     if (!order.LoadFromFile(positional.at(0)))

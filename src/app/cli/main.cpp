@@ -52,13 +52,100 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
         PrintErr(text + QLatin1Char('\n'));
 }
 
-int Usage()
+// Set when a usage line went to standard error, so that the dispatcher adds none of its own.
+bool UsagePrinted = false;
+
+const QString Blanks = QStringLiteral("   ");
+
+QString Synopsis(const QString& usage)
 {
-    QString text = QStringLiteral("usage: diravir-cli COMMAND [ARGS]\n\ncommands:\n");
+    const qsizetype end = usage.indexOf(Blanks);
+    return end < 0 ? usage : usage.left(end);
+}
+
+// "order build IN.json OUT.kfo370 ...   what it does" as a command's help.
+QString CommandHelp(const QString& usage)
+{
+    const qsizetype end = usage.indexOf(Blanks);
+    QString text = QStringLiteral("usage: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n');
+    if (end >= 0)
+        text += QLatin1Char('\n') + usage.mid(end).trimmed() + QLatin1Char('\n');
+    return text;
+}
+
+QString CommandList(const QString& firstWord = {})
+{
+    QString text;
     for (const auto& c : Registry())
-        text += QStringLiteral("  ") + c.Usage + QLatin1Char('\n');
-    PrintErr(text);
+        if (firstWord.isEmpty() || c.Name.section(QLatin1Char(' '), 0, 0) == firstWord)
+            text += QStringLiteral("  ") + c.Usage + QLatin1Char('\n');
+    return text;
+}
+
+QString Usage()
+{
+    return QStringLiteral("usage: diravir-cli COMMAND [ARGS]\n"
+                          "       diravir-cli COMMAND --help   the command's usage\n\ncommands:\n") +
+           CommandList();
+}
+
+bool AsksForHelp(const QStringList& args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+// The longest registered name that the arguments start with ("order build" over "order").
+const TCliCommandInfo* Choose(const QStringList& args, qsizetype& words)
+{
+    const TCliCommandInfo* chosen = nullptr;
+    words = 0;
+    for (const auto& c : Registry()) {
+        const QStringList parts = c.Name.split(QLatin1Char(' '));
+        if (parts.size() <= args.size() && args.mid(0, parts.size()) == parts && parts.size() > words) {
+            chosen = &c;
+            words = parts.size();
+        }
+    }
+    return chosen;
+}
+
+// Arguments that name no command: help for a group ("order --help"), or a usage failure that
+// lists what there is.
+int NoCommand(const QStringList& args)
+{
+    const QString group = CommandList(args.first());
+    if (!group.isEmpty() && AsksForHelp(args)) {
+        PrintOut(QStringLiteral("usage: diravir-cli %1 COMMAND [ARGS]\n\ncommands:\n").arg(args.first()) + group);
+        return 0;
+    }
+    if (!group.isEmpty()) {
+        PrintErr(QStringLiteral("usage: diravir-cli %1 COMMAND [ARGS]\n\ncommands:\n").arg(args.first()) + group);
+        return 2;
+    }
+    PrintErr(QStringLiteral("Неизвестная команда: %1\n\n").arg(args.first()) + Usage());
     return 2;
+}
+
+int Dispatch(const QStringList& args)
+{
+    qsizetype words = 0;
+    const TCliCommandInfo* chosen = Choose(args, words);
+    if (!chosen)
+        return NoCommand(args);
+    if (AsksForHelp(args.mid(words))) {
+        PrintOut(CommandHelp(chosen->Usage));
+        return 0;
+    }
+    int code = 1;
+    try {
+        code = chosen->Handler(args.mid(words));
+    } catch (const std::exception& e) {
+        PrintErr(ErrorText(e) + QLatin1Char('\n'));
+        code = 1;
+    }
+    if (code == 2 && !UsagePrinted)
+        UsageError(chosen->Usage);
+    return code;
 }
 } // namespace
 
@@ -67,9 +154,26 @@ TCliCommand::TCliCommand(QString name, QString usage, THandler handler)
     Registry().push_back({std::move(name), std::move(usage), std::move(handler)});
 }
 
-const std::vector<TCliCommandInfo>& CliCommands() { return Registry(); }
-void PrintOut(const QString& text) { Write(stdout, text); }
-void PrintErr(const QString& text) { Write(stderr, text); }
+const std::vector<TCliCommandInfo>& CliCommands()
+{
+    return Registry();
+}
+
+int UsageError(const QString& usage)
+{
+    PrintErr(QStringLiteral("usage: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n'));
+    UsagePrinted = true;
+    return 2;
+}
+
+void PrintOut(const QString& text)
+{
+    Write(stdout, text);
+}
+void PrintErr(const QString& text)
+{
+    Write(stderr, text);
+}
 
 int main(int argc, char** argv)
 {
@@ -79,27 +183,19 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QtMessages);
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help"))
-        return Usage();
-
-    // The longest registered name that the arguments start with wins ("order build" over "order").
-    const TCliCommandInfo* chosen = nullptr;
-    qsizetype words = 0;
-    for (const auto& c : Registry()) {
-        const QStringList parts = c.Name.split(QLatin1Char(' '));
-        if (parts.size() <= args.size() && args.mid(0, parts.size()) == parts && parts.size() > words) {
-            chosen = &c;
-            words = parts.size();
+    if (args.isEmpty()) {
+        PrintErr(Usage());
+        return 2;
+    }
+    if (args.first() == QLatin1String("help") || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h")) {
+        if (args.size() == 1) {
+            PrintOut(Usage());
+            return OutputArrived() ? 0 : 1;
         }
+        // "help order build" is "order build --help".
+        args = args.mid(1) << QStringLiteral("--help");
     }
-    if (!chosen)
-        return Usage();
-    int code = 1;
-    try {
-        code = chosen->Handler(args.mid(words));
-    } catch (const std::exception& e) {
-        PrintErr(ErrorText(e) + QLatin1Char('\n'));
-        code = 1;
-    }
+    const int code = Dispatch(args);
     return OutputArrived() ? code : 1;
 }

@@ -1,14 +1,19 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
 #include <ctime>
 
 #include "config/dm_startup.h"
+#include "config/installer.h"
 #include "config/startup.h"
 #include "engine/fittings_engine.h"
 #include "engine/ui/lookup_article_chooser.h"
+#include "foundation/error.h"
+#include "foundation/messages.h"
+#include "foundation/ui/latin_mnemonics.h"
 #include "foundation/ui/qt_messages.h"
 #include "reports/okf_fr_draw_view.h"
 #include "windows/main_form.h"
@@ -19,6 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Diravir ФУРНИТУРА"));
     QApplication::setApplicationVersion(QStringLiteral(DIRAVIR_VERSION));
+    // The Russian mnemonics answer a Latin keyboard layout too.
+    const TLatinMnemonics latinMnemonics;
     // The frame ends the run itself; dialogs shown before it must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs (print preview, printer and file dialogs) speak Russian like the rest.
@@ -37,6 +44,19 @@ int main(int argc, char** argv)
 
     TQtMessages messages;
     InstallMessageHandler(&messages);
+    // The first start of an installation: with no configuration registered, the shipped demo
+    // catalogue becomes the user's configuration, as the workshop installation would set one up.
+    if (RegisteredConfigurations().empty()) {
+        try {
+            InstallShippedDemo(QStringLiteral("Демо"),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                   QStringLiteral("/Diravir/Demo"),
+                               true);
+        } catch (const std::exception& e) {
+            ShowError(ErrorText(e));
+        }
+    }
+
     int rc = 0;
     {
         TQtStartupShell shell;

@@ -25,7 +25,7 @@
 #include "foundation/messages.h"
 #include "foundation/typed_stream.h"
 #include "foundation/ui/num_edit.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "model/construction.h"
 #include "model/order.h"
 

@@ -9,6 +9,7 @@
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/num_edit.h"
 #include "foundation/ui/table_model.h"
 
@@ -58,18 +59,6 @@ public:
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 };
-
-namespace {
-template <typename F>
-void Guarded(F&& body)
-{
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowError(ErrorText(e));
-    }
-}
-} // namespace
 
 TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent)
 {
@@ -445,9 +434,6 @@ void TDataGrid::keyPressEvent(QKeyEvent* event)
     } else if (key == Qt::Key_V && mods == Qt::ControlModifier) {
         if (PasteRecords && CanModify())
             Guarded(PasteRecords);
-    } else if (key == Qt::Key_B && mods == Qt::ControlModifier) {
-        if (ThirdCommand && CanModify())
-            Guarded(ThirdCommand);
     } else if (key == Qt::Key_Delete && mods == Qt::ControlModifier)
         DeleteRows(false);
     else if (key == Qt::Key_Delete && mods == (Qt::ControlModifier | Qt::ShiftModifier))

@@ -7,7 +7,7 @@ class TTableModel;
 class TFrozenView;
 
 // The editable data grid: a table view over a table model with the keyboard commands that every
-// editable grid of the system shares (Insert, Ctrl+Insert, Shift+Insert, Ctrl+C, Ctrl+V, Ctrl+B,
+// editable grid of the system shares (Insert, Ctrl+Insert, Shift+Insert, Ctrl+C, Ctrl+V,
 // Ctrl+Delete, Ctrl+Shift+Delete) and marked rows (several selected rows).
 class TDataGrid : public QTableView
 {
@@ -24,7 +24,6 @@ public:
     bool AskBeforeDelete = true;
     std::function<void()> CopyRecords;
     std::function<void()> PasteRecords;
-    std::function<void()> ThirdCommand;
 
     // Rows marked by the user: a selection of more than one row; none otherwise.
     QList<int> MarkedRows() const;

@@ -5,8 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include "foundation/error.h"
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 QAtomicInt ConnectionCounter;
@@ -16,7 +16,47 @@ QString EngineText(const QSqlError& e)
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return text.trimmed();
 }
+
+bool IsPostgresScheme(const QString& scheme)
+{
+    return scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres");
+}
 } // namespace
+
+bool TDatabaseUrl::IsUrl(const QString& text)
+{
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+TDatabaseUrl TDatabaseUrl::Parse(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const auto bad = [&](const QString& why) {
+        return TError(QStringLiteral("Неверный адрес базы данных \"%1\": %2").arg(text, why));
+    };
+    if (!url.isValid() || !IsPostgresScheme(url.scheme().toLower()))
+        throw bad(QStringLiteral("ожидается postgresql://пользователь@сервер:порт/база"));
+    if (!url.password().isEmpty())
+        throw bad(QStringLiteral("пароль не хранится в адресе, укажите его в ~/.pgpass или PGPASSWORD"));
+    TDatabaseUrl out;
+    out.User = url.userName();
+    out.Host = url.host().isEmpty() ? QStringLiteral("localhost") : url.host();
+    out.Port = url.port(5432);
+    out.Name = url.path().mid(1);
+    if (out.Name.isEmpty() || out.Name.contains(QLatin1Char('/')))
+        throw bad(QStringLiteral("не указана база данных"));
+    QStringList options;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("password"))
+            throw bad(QStringLiteral("пароль не хранится в адресе, укажите его в ~/.pgpass или PGPASSWORD"));
+        options << key + QLatin1Char('=') + value;
+    }
+    out.Options = options.join(QLatin1Char(';'));
+    return out;
+}
+
+QString TDatabaseUrl::Place() const { return QStringLiteral("%1:%2/%3").arg(Host).arg(Port).arg(Name); }
 
 TDatabase::TDatabase(QString alias) : AliasName(std::move(alias))
 {
@@ -28,6 +68,7 @@ TDatabase::~TDatabase() { Close(); }
 void TDatabase::Open(const QString& filePath, bool create)
 {
     Close();
+    Kind = TDatabaseEngine::Sqlite;
     if (!create && !QFileInfo::exists(filePath))
         throw TError(QStringLiteral("Файл базы данных не найден: %1").arg(filePath));
     Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
@@ -52,8 +93,81 @@ void TDatabase::Open(const QString& filePath, bool create)
     }
 }
 
+void TDatabase::OpenUrl(const QString& url)
+{
+    Close();
+    Kind = TDatabaseEngine::Postgres;
+    Url = TDatabaseUrl::Parse(url);
+    Db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConnectionName);
+    if (!Db.isValid()) {
+        Close();
+        throw TError(QStringLiteral("Нет драйвера PostgreSQL (QPSQL) для базы данных %1").arg(AliasName));
+    }
+    Db.setHostName(Url.Host);
+    Db.setPort(Url.Port);
+    Db.setDatabaseName(Url.Name);
+    Db.setUserName(Url.User);
+    // A server that does not answer is reported instead of hanging the window.
+    QString options = QStringLiteral("connect_timeout=10");
+    if (!Url.Options.isEmpty())
+        options += QLatin1Char(';') + Url.Options;
+    Db.setConnectOptions(options);
+    if (!Db.open()) {
+        const QString text = EngineText(Db.lastError());
+        Close();
+        throw TError(QStringLiteral("%1\r\n(%2)").arg(NoConnection(), text));
+    }
+    Path = Url.Place();
+    // Quiet notices ("relation already exists, skipping") are no news for the user.
+    QSqlQuery(Db).exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
+QString TDatabase::NoConnection() const
+{
+    return QStringLiteral("Нет связи с сервером базы данных %1").arg(Url.Place());
+}
+
+QSqlDatabase& TDatabase::Handle()
+{
+    if (Broken && Kind == TDatabaseEngine::Postgres) {
+        Db.close();
+        if (!Db.open())
+            throw TError(QStringLiteral("%1\r\n(%2)").arg(NoConnection(), EngineText(Db.lastError())));
+        Broken = false;
+        QSqlQuery(Db).exec(QStringLiteral("SET client_min_messages = warning"));
+    }
+    return Db;
+}
+
+bool TDatabase::IsConnectionFailure(const QSqlError& error)
+{
+    if (Kind != TDatabaseEngine::Postgres)
+        return false;
+    const QString code = error.nativeErrorCode();
+    // 08: connection exceptions; 57P: the server shut down or ended this session.
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+        return true;
+    if (!code.isEmpty())
+        return false;
+    // The client library reports a broken connection without a state code: ask the server.
+    QSqlQuery probe(Db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return probe.lastError().nativeErrorCode() != QLatin1String("25P02"); // in a failed transaction
+}
+
+TError TDatabase::Failure(const QSqlError& error)
+{
+    if (IsConnectionFailure(error)) {
+        Broken = true;
+        return TError(QStringLiteral("%1\r\n(%2)").arg(NoConnection(), EngineText(error)));
+    }
+    return TError(EngineText(error));
+}
+
 void TDatabase::Close()
 {
+    Broken = false;
     if (Db.isValid()) {
         Db.close();
         Db = QSqlDatabase();
@@ -65,8 +179,12 @@ void TDatabase::Close()
 
 bool TDatabase::HasTable(const QString& name)
 {
-    QSqlQuery q(Db);
-    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    QSqlQuery q(Handle());
+    if (Kind == TDatabaseEngine::Postgres)
+        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND lower(table_name) = lower(?)"));
+    else
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
     q.addBindValue(name);
     return q.exec() && q.next();
 }
@@ -74,7 +192,19 @@ bool TDatabase::HasTable(const QString& name)
 QStringList TDatabase::Columns(const QString& table)
 {
     QStringList names;
-    const QSqlRecord rec = Db.record(table);
+    if (Kind == TDatabaseEngine::Postgres) {
+        QSqlQuery q(Handle());
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                 "AND lower(table_name) = lower(?) ORDER BY ordinal_position"));
+        q.addBindValue(table);
+        if (!q.exec())
+            throw Failure(q.lastError());
+        while (q.next())
+            if (const QString name = q.value(0).toString(); name != QLatin1String("rowid"))
+                names.append(name);
+        return names;
+    }
+    const QSqlRecord rec = Handle().record(table);
     for (int i = 0; i < rec.count(); ++i)
         names.append(rec.fieldName(i));
     return names;
@@ -87,15 +217,16 @@ QString TDatabase::Quote(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString TDatabase::SqlType(TFieldType type)
+QString TDatabase::SqlType(TFieldType type) const
 {
+    const bool pg = Kind == TDatabaseEngine::Postgres;
     switch (type) {
     case TFieldType::Text:
     case TFieldType::Memo:
     case TFieldType::Date: return QStringLiteral("TEXT");
     case TFieldType::Decimal:
-    case TFieldType::Money: return QStringLiteral("REAL");
-    default: return QStringLiteral("INTEGER");
+    case TFieldType::Money: return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    default: return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
     }
 }
 
@@ -106,12 +237,23 @@ void TDatabase::EnsureTable(const TTableDef& def)
     QStringList cols;
     for (const auto& f : def.Fields)
         cols.append(Quote(f.Name) + QLatin1Char(' ') + SqlType(f.Type));
+    // SQLite numbers every row itself; on PostgreSQL the same number is a column of its own, so
+    // that a row is addressed alike on both.
+    if (Kind == TDatabaseEngine::Postgres)
+        cols.append(QStringLiteral("rowid BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
     // Two copies of the program may create a new store at the same moment.
     Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Quote(def.Name), cols.join(QStringLiteral(", "))));
     for (const auto& index : def.Indexes) {
         QStringList fields;
-        for (const auto& f : index.Fields)
-            fields.append(Quote(f) + (index.CaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()));
+        for (const auto& f : index.Fields) {
+            const int at = def.FieldIndex(f);
+            if (!index.CaseInsensitive)
+                fields.append(Quote(f));
+            else if (Kind == TDatabaseEngine::Postgres)
+                fields.append(at >= 0 && IsTextType(def.Fields[at].Type) ? QStringLiteral("lower(%1)").arg(Quote(f)) : Quote(f));
+            else
+                fields.append(Quote(f) + QStringLiteral(" COLLATE NOCASE"));
+        }
         const QString name = def.Name + QLatin1Char('_') + (index.Primary ? QStringLiteral("PK") : index.Name);
         Exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                  .arg(index.Primary ? QStringLiteral("UNIQUE ") : QString(), Quote(name), Quote(def.Name),
@@ -121,22 +263,22 @@ void TDatabase::EnsureTable(const TTableDef& def)
 
 void TDatabase::Exec(const QString& sql)
 {
-    QSqlQuery q(Db);
+    QSqlQuery q(Handle());
     if (!q.exec(sql))
-        throw TError(EngineText(q.lastError()));
+        throw Failure(q.lastError());
 }
 
 void TDatabase::BeginTransaction()
 {
-    if (!Db.transaction())
-        throw TError(EngineText(Db.lastError()));
+    if (!Handle().transaction())
+        throw Failure(Db.lastError());
     InTransaction = true;
 }
 
 void TDatabase::Commit()
 {
     if (!Db.commit())
-        throw TError(EngineText(Db.lastError()));
+        throw Failure(Db.lastError());
     InTransaction = false;
 }
 

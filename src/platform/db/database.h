@@ -3,10 +3,36 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "foundation/error.h"
 #include "platform/db/field_def.h"
 
-// One database connection: a SQLite file reached through Qt SQL. The alias is the name under
-// which the system knows the database (OMDB_Catalog, ...); the connection is closed when created.
+class QSqlError;
+
+// Where a database lives: a SQLite file, or a PostgreSQL server named by a URL
+// ("postgresql://user@host:5432/diravir?sslmode=require"). The URL never carries a password: the
+// client library finds it in ~/.pgpass or PGPASSWORD.
+struct TDatabaseUrl
+{
+    QString User;
+    QString Host;
+    int Port = 5432;
+    QString Name;
+    QString Options; // the URL's parameters for the client library: "sslmode=require;..."
+
+    // "host:port/db", the way messages name the server.
+    QString Place() const;
+    // TError on a URL that is not "postgresql://" (or "postgres://"), lacks a database name or
+    // carries a password.
+    static TDatabaseUrl Parse(const QString& url);
+    static bool IsUrl(const QString& text);
+};
+
+enum class TDatabaseEngine { Sqlite, Postgres };
+
+// One database connection reached through Qt SQL. The alias is the name under which the system
+// knows the database (OMDB_Catalog, ...); the connection is closed when created.
+// A PostgreSQL connection that was lost is opened again by the next use of Handle(); until it is
+// back, failures say "Нет связи с сервером базы данных host:port/db".
 class TDatabase
 {
 public:
@@ -16,15 +42,27 @@ public:
     TDatabase& operator=(const TDatabase&) = delete;
 
     const QString& Alias() const { return AliasName; }
+    // The file, or the server's place for a PostgreSQL database.
     const QString& FilePath() const { return Path; }
-    bool Connected() const { return Db.isValid() && Db.isOpen(); }
+    // A lost PostgreSQL connection still counts: the next use tries it again.
+    bool Connected() const { return Db.isValid() && (Db.isOpen() || Broken); }
+    TDatabaseEngine Engine() const { return Kind; }
+    // The last statement found the server out of reach; the next use of Handle() reconnects.
+    bool ConnectionLost() const { return Broken; }
 
     // Opens the file; a missing file fails unless `create` is true. WAL journal and a busy
     // timeout let two running copies share one file. Fails with TError naming the file.
     void Open(const QString& filePath, bool create);
+    // Connects to a PostgreSQL database; fails with TError naming the server.
+    void OpenUrl(const QString& url);
     void Close();
 
-    QSqlDatabase& Handle() { return Db; }
+    // The connection, opened again first when it was lost.
+    QSqlDatabase& Handle();
+
+    // The error of a statement as the TError to raise; a lost PostgreSQL connection gives the
+    // no-connection message and is opened again at the next use.
+    TError Failure(const QSqlError& error);
     // Whether tables may be read from the file by a connection of their own: an SQLite file with
     // no transaction of ours open, whose rows that connection would not see.
     bool DirectlyReadable() const;
@@ -40,9 +78,15 @@ public:
     void Rollback();
 
     static QString Quote(const QString& name);
-    static QString SqlType(TFieldType type);
+    QString SqlType(TFieldType type) const;
 
 private:
+    bool IsConnectionFailure(const QSqlError& error);
+    QString NoConnection() const;
+
+    TDatabaseEngine Kind = TDatabaseEngine::Sqlite;
+    TDatabaseUrl Url;
+    bool Broken = false;
     QString AliasName;
     QString ConnectionName;
     QString Path;

@@ -358,17 +358,18 @@ void TTable::LoadRows()
     QStringList cols;
     for (const auto& f : TableDef.Fields)
         cols.append(TDatabase::Quote(f.Name));
-    QSqlQuery q(Database->Handle());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                    .arg(cols.join(QStringLiteral(", ")), TDatabase::Quote(TableDef.Name))))
-        throw TError(EngineText(q.lastError()));
+    // Counted first: a PostgreSQL connection runs nothing else while a forward-only read is open.
     size_t expected = 0;
     {
         QSqlQuery count(Database->Handle());
         if (count.exec(QStringLiteral("SELECT count(*) FROM %1").arg(TDatabase::Quote(TableDef.Name))) && count.next())
             expected = static_cast<size_t>(count.value(0).toLongLong());
     }
+    QSqlQuery q(Database->Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                    .arg(cols.join(QStringLiteral(", ")), TDatabase::Quote(TableDef.Name))))
+        throw Database->Failure(q.lastError());
     LoadFrom(q, true, expected);
 }
 
@@ -405,7 +406,7 @@ void TTable::LoadFrom(QSqlQuery& q, bool withRowIds, size_t expected)
         }
     }
     if (q.lastError().isValid())
-        throw TError(EngineText(q.lastError()));
+        throw Database ? Database->Failure(q.lastError()) : TError(EngineText(q.lastError()));
     for (const TColumn& col : Columns)
         col.DropValueLookup();
 }
@@ -1095,57 +1096,55 @@ void TTable::Post()
         return;
     }
     const QString table = TDatabase::Quote(TableDef.Name);
+    QStringList stored;
+    for (const auto& f : TableDef.Fields)
+        stored.append(TDatabase::Quote(f.Name));
+    // One statement writes the row and hands back what the store numbered and kept, so that
+    // memory holds exactly that; it is its own transaction on either engine.
+    const QString returning = QStringLiteral(" RETURNING rowid, ") + stored.join(QStringLiteral(", "));
     QSqlQuery q(Database->Handle());
-    qint64 rowId = 0;
+    QVariantList binds;
     if (DataState == TDataSetState::Insert) {
-        QStringList cols, marks;
-        QVariantList binds;
+        QStringList marks;
         for (int c = 0; c < static_cast<int>(TableDef.Fields.size()); ++c) {
-            const QString name = TDatabase::Quote(TableDef.Fields[c].Name);
-            cols.append(name);
             if (TableDef.Fields[c].Type == TFieldType::AutoInc) {
-                marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(name, table));
+                marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(stored[c], table));
             } else {
                 marks.append(QStringLiteral("?"));
                 binds.append(ToStore(c, Buffer[static_cast<size_t>(c)]));
             }
         }
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        for (const auto& b : binds)
-            q.addBindValue(b);
-        if (!q.exec())
-            throw TError(EngineText(q.lastError()));
-        rowId = q.lastInsertId().toLongLong();
+                      .arg(table, stored.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))) +
+                  returning);
     } else {
-        rowId = RowIds[static_cast<size_t>(Visible()[static_cast<size_t>(Cur)])];
         QStringList sets;
-        QVariantList binds;
         for (int c = 0; c < static_cast<int>(TableDef.Fields.size()); ++c) {
             if (TableDef.Fields[c].Type == TFieldType::AutoInc)
                 continue;
-            sets.append(TDatabase::Quote(TableDef.Fields[c].Name) + QStringLiteral(" = ?"));
+            sets.append(stored[c] + QStringLiteral(" = ?"));
             binds.append(ToStore(c, Buffer[static_cast<size_t>(c)]));
         }
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))));
-        for (const auto& b : binds)
-            q.addBindValue(b);
-        q.addBindValue(rowId);
-        if (!q.exec())
-            throw TError(EngineText(q.lastError()));
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))) +
+                  returning);
+        binds.append(RowIds[static_cast<size_t>(Visible()[static_cast<size_t>(Cur)])]);
     }
-    // Read the row back so that memory holds exactly what the store numbered and kept.
-    QStringList cols;
-    for (const auto& f : TableDef.Fields)
-        cols.append(TDatabase::Quote(f.Name));
-    QSqlQuery back(Database->Handle());
-    back.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), table));
-    back.addBindValue(rowId);
-    if (!back.exec() || !back.next())
-        throw TError(EngineText(back.lastError()));
+    for (const auto& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw Database->Failure(q.lastError());
+    // No row back from an update: another running copy deleted the row meanwhile. The edit stays
+    // so that what was typed is not lost.
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw Database->Failure(q.lastError());
+        throw TError(QStringLiteral("%1: запись удалена другим пользователем").arg(TableDef.FileName));
+    }
     QVariantList row;
     for (int c = 0; c <= static_cast<int>(TableDef.Fields.size()); ++c)
-        row.append(back.value(c));
+        row.append(q.value(c));
+    const qint64 rowId = row[0].toLongLong();
+    q.finish();
     if (DataState == TDataSetState::Edit)
         Alive[static_cast<size_t>(Visible()[static_cast<size_t>(Cur)])] = 0;
     SlotFromStore(row);
@@ -1217,7 +1216,7 @@ void TTable::Delete()
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TDatabase::Quote(TableDef.Name)));
         q.addBindValue(RowIds[slot]);
         if (!q.exec())
-            throw TError(EngineText(q.lastError()));
+            throw Database->Failure(q.lastError());
     }
     const int pos = Cur;
     Alive[slot] = 0;

@@ -19,7 +19,7 @@
 #include "foundation/ui/data_grid.h"
 #include "foundation/ui/file_filters.h"
 #include "foundation/ui/table_model.h"
-#include "foundation/ui/wait_guard.h"
+#include "foundation/wait_guard.h"
 #include "platform/db/dataset_routines.h"
 #include "platform/db/query.h"
 #include "platform/report/report_pdf.h"

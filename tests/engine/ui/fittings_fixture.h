@@ -10,6 +10,7 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/position_proposal.h"
+#include "support/catalog_choice.h"
 #include "support/demo_order.h"
 #include "support/scripted_messages.h"
 
@@ -55,17 +56,3 @@ protected:
     std::unique_ptr<TokfSetup> Settings;
     TokfOrder Order;
 };
-
-// Chooses a code as the user does in the dropped-down list; false when the list lacks it.
-inline bool Choose(TCatalogCombo* combo, const QString& code)
-{
-    combo->showPopup();
-    const int index = combo->findData(code);
-    if (index >= 0) {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    combo->hidePopup();
-    QApplication::processEvents();
-    return index >= 0;
-}

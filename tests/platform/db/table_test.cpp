@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "support/test_database.h"
 
 namespace {
 TTableDef ItemsDef()
@@ -26,9 +27,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        Db.Open(Dir.filePath(QStringLiteral("t.sqlite")), true);
+        if (TTestDatabase::Postgres())
+            Db.OpenUrl(Server.Url());
+        else
+            Db.Open(Dir.filePath(QStringLiteral("t.sqlite")), true);
         Db.EnsureTable(ItemsDef());
-        Db.Exec(QStringLiteral("INSERT INTO Items VALUES ('B', 'beta', 2, 1.5, 1, '2020-01-02', 1),"
+        Db.Exec(QStringLiteral("INSERT INTO \"Items\" VALUES ('B', 'beta', 2, 1.5, 1, '2020-01-02', 1),"
                                "('A', 'Alpha', 5, NULL, 2, NULL, 0), ('C', 'gamma', NULL, 3.25, 3, NULL, NULL),"
                                "('D', 'Delta', 5, 0, 4, NULL, NULL)"));
         Table.SetDatabase(&Db);
@@ -44,6 +48,7 @@ protected:
     }
 
     QTemporaryDir Dir;
+    TTestDatabase Server;
     TDatabase Db{QStringLiteral("TEST")};
     TTable Table{ItemsDef()};
 };
@@ -82,7 +87,7 @@ TEST_F(TableTest, BlanksReadAsEmptyZeroOrFalse)
 // rounds half away from zero as an integer.
 TEST_F(TableTest, TypedReadsOfOneRow)
 {
-    Db.Exec(QStringLiteral("UPDATE Items SET Flag = 2, Price = 2.5 WHERE ID = 'D'"));
+    Db.Exec(QStringLiteral("UPDATE \"Items\" SET \"Flag\" = 2, \"Price\" = 2.5 WHERE \"ID\" = 'D'"));
     Table.Refresh();
     ASSERT_TRUE(Table.Locate(QStringLiteral("ID"), QStringLiteral("D")));
     const struct
@@ -102,7 +107,7 @@ TEST_F(TableTest, TypedReadsOfOneRow)
     EXPECT_TRUE(Table.FieldByName(QStringLiteral("Flag")).AsBoolean());
     EXPECT_EQ(Table.FieldByName(QStringLiteral("Day")).AsString(), QString());
 
-    Db.Exec(QStringLiteral("UPDATE Items SET Price = 1234567.8912 WHERE ID = 'D'"));
+    Db.Exec(QStringLiteral("UPDATE \"Items\" SET \"Price\" = 1234567.8912 WHERE \"ID\" = 'D'"));
     Table.Refresh();
     ASSERT_TRUE(Table.Locate(QStringLiteral("ID"), QStringLiteral("D")));
     EXPECT_EQ(Table.FieldByName(QStringLiteral("Price")).AsString(), QStringLiteral("1234567.8912"));
@@ -186,6 +191,31 @@ TEST_F(TableTest, EditsAreWrittenThroughAndAutoincNumberedByTheStore)
     Table.Refresh();
     EXPECT_EQ(Table.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("AB"));
     EXPECT_EQ(Table.FieldByName(QStringLiteral("Qty")).AsInteger(), 77);
+}
+
+// A row another running copy deleted cannot be saved: the user hears why, and what was typed
+// stays in the edit.
+TEST_F(TableTest, SavingARowAnotherCopyDeletedSaysSoAndKeepsTheEdit)
+{
+    TTable other(ItemsDef());
+    other.SetDatabase(&Db);
+    other.Open();
+    ASSERT_TRUE(other.Locate(QStringLiteral("ID"), QStringLiteral("B")));
+    ASSERT_TRUE(Table.Locate(QStringLiteral("ID"), QStringLiteral("B")));
+    Table.Edit();
+    Table.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("typed"));
+    other.Delete();
+    try {
+        Table.Post();
+        FAIL() << "the save of a deleted row succeeded";
+    } catch (const TError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Items.DB: запись удалена другим пользователем"));
+    }
+    EXPECT_EQ(Table.State(), TDataSetState::Edit);
+    EXPECT_EQ(Table.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("typed"));
+    Table.Cancel();
+    Table.Refresh();
+    EXPECT_EQ(Ids(), QStringList({"A", "C", "D"}));
 }
 
 TEST_F(TableTest, CachedUpdatesNeverReachTheStore)
