@@ -265,6 +265,11 @@ void TQtStartupShell::RunMessageLoop()
     // The loop ends when the frame closes for good, whatever other top-level windows remain.
     QObject::connect(Main.data(), &TMainForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Main->show();
+    if (OnRunning)
+        QTimer::singleShot(0, Main.data(), [this] {
+            if (Main)
+                OnRunning(*Main);
+        });
     QApplication::exec();
 }
 

@@ -40,6 +40,9 @@ public:
     TSplashForm* Splash() const { return SplashForm.data(); }
     // Creates the order, selection and registry windows; the application's own unless replaced.
     void SetChildFactory(TChildFactory* factory) { Factory = factory; }
+    // Called once the message loop is up with the main window shown; the start-up benchmark ends
+    // its measurement there.
+    std::function<void(TMainForm&)> OnRunning;
 
 private:
     QPointer<TMainForm> Main;
