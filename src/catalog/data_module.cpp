@@ -96,6 +96,8 @@ void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progr
     if (CatalogNeedsImport(catalogDir))
         ImportCatalog(catalogDir, catalogDir, 0, progress, TMissingTables::Report);
     DB_Catalog.Open(QDir(catalogDir).filePath(QString::fromLatin1(CatalogStoreFile)), false);
+    // Below this a table reads from its rows about as fast as from a snapshot.
+    DB_Catalog.KeepColumnSnapshots(10000);
 }
 
 void TDM::ConnectRegistry(const QString& registryDir)

@@ -107,13 +107,6 @@ QString FieldList(TTable& table, const QString& keyField, const QString& id, con
     return part;
 }
 
-// A single-precision value of the files as the number it was meant to be: 3.65 metres are stored
-// as 3.6499999 and would print so.
-double StoredSingle(float value)
-{
-    return QString::number(static_cast<double>(value), 'g', 7).toDouble();
-}
-
 QStringList Tokens(const QString& list)
 {
     QStringList tokens = list.split(QLatin1Char(';'));

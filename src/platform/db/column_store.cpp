@@ -1,6 +1,8 @@
 #include "platform/db/column_store.h"
 
+#include <QIODevice>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 void TColumn::Reserve(size_t rows)
@@ -55,6 +57,7 @@ void TColumn::AppendCode(std::uint32_t code)
 std::uint32_t TColumn::AddText(QString text)
 {
     const auto code = static_cast<std::uint32_t>(Texts.size());
+    ForgetRanks();
     if (TextLookup)
         TextLookup->insert(text, code);
     Texts.push_back(std::move(text));
@@ -64,6 +67,7 @@ std::uint32_t TColumn::AddText(QString text)
 std::uint32_t TColumn::AddNum(double value, bool blank)
 {
     const auto code = static_cast<std::uint32_t>(Nums.size());
+    ForgetRanks();
     if (blank) {
         BlankCode = code;
         value = 0;
@@ -92,6 +96,14 @@ void TColumn::BuildLookup() const
         for (size_t c = 0; c < Nums.size(); ++c)
             if (c != BlankCode)
                 NumLookup->emplace(Nums[c], static_cast<std::uint32_t>(c));
+    }
+}
+
+void TColumn::ForgetRanks()
+{
+    for (int m = 0; m < 2; ++m) {
+        RanksKnown[m] = false;
+        RankCache[m].clear();
     }
 }
 
@@ -134,8 +146,11 @@ std::uint32_t TColumn::FindNum(double value) const
     return hit != NumLookup->end() ? hit->second : NoCode;
 }
 
-std::vector<std::uint32_t> TColumn::Ranks(bool caseInsensitive) const
+const std::vector<std::uint32_t>& TColumn::Ranks(bool caseInsensitive) const
 {
+    std::vector<std::uint32_t>& ranks = RankCache[caseInsensitive ? 1 : 0];
+    if (RanksKnown[caseInsensitive ? 1 : 0])
+        return ranks;
     const size_t n = DistinctCount();
     std::vector<std::uint32_t> codes(n);
     std::iota(codes.begin(), codes.end(), 0u);
@@ -148,14 +163,113 @@ std::vector<std::uint32_t> TColumn::Ranks(bool caseInsensitive) const
         return Nums[a] < Nums[b] ? -1 : (Nums[b] < Nums[a] ? 1 : 0);
     };
     std::sort(codes.begin(), codes.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-    std::vector<std::uint32_t> ranks(n);
+    ranks.assign(n, 0);
     std::uint32_t rank = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && compare(codes[i - 1], codes[i]) != 0)
             ++rank;
         ranks[codes[i]] = rank;
     }
+    RanksKnown[caseInsensitive ? 1 : 0] = true;
     return ranks;
+}
+
+void TColumn::Save(QDataStream& out) const
+{
+    out << Text << quint64(Rows) << qint32(Width) << BlankCode << ZeroCode;
+    if (Text) {
+        out << quint64(Texts.size());
+        for (const QString& t : Texts) {
+            out << qint32(t.isNull() ? -1 : t.size());
+            out.writeRawData(reinterpret_cast<const char*>(t.constData()), static_cast<int>(t.size() * sizeof(QChar)));
+        }
+    } else {
+        out << quint64(Nums.size());
+        out.writeRawData(reinterpret_cast<const char*>(Nums.data()), static_cast<int>(Nums.size() * sizeof(double)));
+    }
+    const auto raw = [&](const auto& codes) {
+        out.writeRawData(reinterpret_cast<const char*>(codes.data()), static_cast<int>(codes.size() * sizeof(codes[0])));
+    };
+    raw(Codes8);
+    raw(Codes16);
+    raw(Codes32);
+    for (int m = 0; m < 2; ++m) {
+        out << RanksKnown[m];
+        if (RanksKnown[m])
+            raw(RankCache[m]);
+    }
+}
+
+bool TColumn::Load(QDataStream& in)
+{
+    bool text = false;
+    quint64 rows = 0, distinct = 0;
+    qint32 width = 0;
+    in >> text >> rows >> width >> BlankCode >> ZeroCode >> distinct;
+    if (in.status() != QDataStream::Ok || text != Text || (width != 0 && width != 1 && width != 2 && width != 4) ||
+        distinct > std::numeric_limits<std::uint32_t>::max() || rows > (quint64(1) << 40))
+        return false;
+    // A code beyond the values would be read out of bounds later, so it is refused here.
+    if ((BlankCode != NoCode && BlankCode >= distinct) || (ZeroCode != NoCode && ZeroCode >= distinct) ||
+        (rows > 0 && distinct == 0) || (width == 0 && distinct > 1))
+        return false;
+    const auto readRaw = [&](auto& target, size_t count) {
+        using T = typename std::remove_reference_t<decltype(target)>::value_type;
+        // A damaged count must not allocate beyond what the bytes can fill.
+        if (count * sizeof(T) > static_cast<size_t>(std::min<qint64>(in.device()->bytesAvailable(), std::numeric_limits<int>::max())))
+            return false;
+        target.resize(count);
+        const int bytes = static_cast<int>(count * sizeof(T));
+        return in.readRawData(reinterpret_cast<char*>(target.data()), bytes) == bytes;
+    };
+    Texts.clear();
+    Nums.clear();
+    if (Text) {
+        if (distinct * sizeof(qint32) > static_cast<quint64>(in.device()->bytesAvailable()))
+            return false;
+        Texts.resize(distinct);
+        for (QString& t : Texts) {
+            // Sized exactly: QDataStream's own reading leaves room to grow in each of a hundred
+            // thousand texts.
+            qint32 size = 0;
+            in >> size;
+            if (size < -1 || in.status() != QDataStream::Ok || size * qint64(sizeof(QChar)) > in.device()->bytesAvailable())
+                return false;
+            if (size < 0)
+                continue;
+            t = QString(size, Qt::Uninitialized);
+            const int bytes = static_cast<int>(size * sizeof(QChar));
+            if (in.readRawData(reinterpret_cast<char*>(t.data()), bytes) != bytes)
+                return false;
+        }
+    } else if (!readRaw(Nums, distinct)) {
+        return false;
+    }
+    Codes8.clear();
+    Codes16.clear();
+    Codes32.clear();
+    Width = width;
+    Rows = ReservedRows = rows;
+    const auto readCodes = [&](auto& codes) {
+        return readRaw(codes, rows) && (rows == 0 || *std::max_element(codes.begin(), codes.end()) < distinct);
+    };
+    bool whole = true;
+    switch (Width) {
+    case 1: whole = readCodes(Codes8); break;
+    case 2: whole = readCodes(Codes16); break;
+    case 4: whole = readCodes(Codes32); break;
+    default: break;
+    }
+    for (int m = 0; m < 2 && whole; ++m) {
+        in >> RanksKnown[m];
+        RankCache[m].clear();
+        // A rank is at most the number of values less one.
+        if (RanksKnown[m])
+            whole = readRaw(RankCache[m], distinct) &&
+                    (distinct == 0 || *std::max_element(RankCache[m].begin(), RankCache[m].end()) < distinct);
+    }
+    DropValueLookup();
+    return whole && in.status() == QDataStream::Ok;
 }
 
 std::uint32_t TColumn::EqualityGroup(std::uint32_t code) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDataStream>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -57,8 +58,9 @@ public:
     std::uint32_t FindNum(double value) const;
 
     // Every code's place in the column's order (ties share a place): text by UTF-16 units,
-    // optionally without case; numbers with blanks first.
-    std::vector<std::uint32_t> Ranks(bool caseInsensitive) const;
+    // optionally without case; numbers with blanks first. Kept until a value is added: sorting a
+    // key column's hundred thousand texts is a good part of opening a table.
+    const std::vector<std::uint32_t>& Ranks(bool caseInsensitive) const;
 
     // The codes grouped for equality: a number's blank joins the group of 0, as it compares as 0.
     std::uint32_t EqualityGroup(std::uint32_t code) const;
@@ -67,8 +69,14 @@ public:
     // columns whose values hardly repeat, and loaded catalogues rarely change.
     void DropValueLookup() const;
 
+    // The column as bytes and back, for the snapshots a store keeps of its large tables. Load
+    // gives false for bytes that are not a whole, consistent column.
+    void Save(QDataStream& out) const;
+    bool Load(QDataStream& in);
+
 private:
     void Widen(std::uint32_t code);
+    void ForgetRanks();
     void BuildLookup() const;
 
     bool Text = false;
@@ -84,6 +92,8 @@ private:
     std::uint32_t ZeroCode = NoCode;
     mutable std::unique_ptr<QHash<QString, std::uint32_t>> TextLookup;
     mutable std::unique_ptr<std::unordered_map<double, std::uint32_t>> NumLookup;
+    mutable std::vector<std::uint32_t> RankCache[2]; // case-sensitive, case-insensitive
+    mutable bool RanksKnown[2] = {false, false};
 };
 
 // Rows of a table grouped by the value of one column, each group in the order the rows had when

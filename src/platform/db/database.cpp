@@ -175,6 +175,7 @@ void TDatabase::Close()
     }
     Path.clear();
     InTransaction = false;
+    SnapshotRows = 0;
 }
 
 bool TDatabase::HasTable(const QString& name)

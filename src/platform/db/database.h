@@ -66,6 +66,10 @@ public:
     // Whether tables may be read from the file by a connection of their own: an SQLite file with
     // no transaction of ours open, whose rows that connection would not see.
     bool DirectlyReadable() const;
+    // Tables of at least minRows rows are kept in the file as snapshots of their columns too and
+    // read from those (see TSqliteReader): for a catalogue, read at every start and seldom changed.
+    void KeepColumnSnapshots(int minRows) { SnapshotRows = minRows; }
+    int ColumnSnapshotRows() const { return SnapshotRows; }
 
     bool HasTable(const QString& name);
     QStringList Columns(const QString& table);
@@ -92,4 +96,5 @@ private:
     QString Path;
     QSqlDatabase Db;
     bool InTransaction = false;
+    int SnapshotRows = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/column_snapshot.h"
 #include "platform/db/database.h"
 
 namespace {
@@ -117,12 +118,13 @@ bool DayNumber(const unsigned char* text, int size, double& out)
 }
 } // namespace
 
-TSqliteReader::TSqliteReader(const QString& filePath)
+TSqliteReader::TSqliteReader(const QString& filePath, int snapshotRows) : SnapshotRows(snapshotRows)
 {
     if (filePath.isEmpty() || filePath == QLatin1String(":memory:"))
         return;
-    if (sqlite3_open_v2(filePath.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    // Read-write opens a write-protected file for reading only; it then keeps no snapshots.
+    const int mode = snapshotRows > 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(filePath.toUtf8().constData(), &Db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(Db);
         Db = nullptr;
         return;
@@ -132,31 +134,172 @@ TSqliteReader::TSqliteReader(const QString& filePath)
 
 TSqliteReader::~TSqliteReader() { sqlite3_close(Db); }
 
+bool TSqliteReader::Exec(const QString& sql) { return sqlite3_exec(Db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool TSqliteReader::Fail(sqlite3_stmt* stmt)
+{
+    Error = QString::fromUtf8(sqlite3_errmsg(Db));
+    sqlite3_finalize(stmt);
+    return false;
+}
+
+namespace {
+QString SnapshotTrigger(const QString& table, const char* event)
+{
+    return QStringLiteral("DiravirSnapshot_%1_%2").arg(table, QLatin1String(event));
+}
+
+QString SqlText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+constexpr const char* SnapshotEvents[] = {"insert", "update", "delete"};
+
+// A snapshot read straight from the store's pages in pieces: a copy of the whole blob would add
+// the largest table's snapshot to the peak memory of loading.
+class TBlobDevice : public QIODevice
+{
+public:
+    explicit TBlobDevice(sqlite3_blob* blob) : Blob(blob), Size(sqlite3_blob_bytes(blob)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return Size - At + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const int n = static_cast<int>(std::min<qint64>(maxSize, Size - At));
+        if (n <= 0)
+            return 0;
+        if (sqlite3_blob_read(Blob, data, n, At) != SQLITE_OK)
+            return -1;
+        At += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    sqlite3_blob* Blob;
+    int Size;
+    int At = 0;
+};
+} // namespace
+
 bool TSqliteReader::Read(const TTableDef& def, std::vector<TColumn>& columns, std::vector<qint64>& rowIds)
+{
+    if (SnapshotRows <= 0)
+        return ReadRows(def, columns, rowIds);
+    // One read transaction: the guard, the snapshot or the rows, and the snapshot written from
+    // the rows all belong to the same state of the store. Writing from it fails when another
+    // connection has changed the store since, and nothing is kept then.
+    if (!Exec(QStringLiteral("BEGIN")))
+        return ReadRows(def, columns, rowIds);
+    bool guarded = false;
+    if (ReadSnapshot(def, columns, rowIds, guarded)) {
+        Exec(QStringLiteral("COMMIT"));
+        return true;
+    }
+    if (!ReadRows(def, columns, rowIds)) {
+        Exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    const bool kept = rowIds.size() >= static_cast<size_t>(SnapshotRows) && KeepSnapshot(def, columns, rowIds, guarded);
+    Exec(kept ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    return true;
+}
+
+bool TSqliteReader::ReadSnapshot(const TTableDef& def, std::vector<TColumn>& columns, std::vector<qint64>& rowIds,
+                                 bool& guarded)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray guardSql = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1, %2, %3)")
+                                    .arg(SqlText(SnapshotTrigger(def.Name, SnapshotEvents[0])),
+                                         SqlText(SnapshotTrigger(def.Name, SnapshotEvents[1])),
+                                         SqlText(SnapshotTrigger(def.Name, SnapshotEvents[2])))
+                                    .toUtf8();
+    if (sqlite3_prepare_v2(Db, guardSql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return Fail(stmt);
+    guarded = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 3;
+    sqlite3_finalize(stmt);
+    if (!guarded)
+        return false;
+    const QByteArray sql = QStringLiteral("SELECT rowid, (SELECT count(*) FROM %1), (SELECT max(rowid) FROM %1) "
+                                          "FROM DiravirSnapshot WHERE TableName = ? AND Data IS NOT NULL")
+                               .arg(TDatabase::Quote(def.Name))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(Db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return Fail(stmt);
+    const QByteArray name = def.Name.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
+    bool loaded = false;
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_step(stmt) == SQLITE_ROW &&
+        sqlite3_blob_open(Db, "main", "DiravirSnapshot", "Data", sqlite3_column_int64(stmt, 0), 0, &blob) == SQLITE_OK) {
+        const auto rows = static_cast<size_t>(sqlite3_column_int64(stmt, 1));
+        const qint64 lastRowId = sqlite3_column_int64(stmt, 2);
+        TBlobDevice bytes(blob);
+        // Row ids renumbered by a VACUUM would make edits address the wrong rows; they can only
+        // close gaps, which changes the count or the last id.
+        loaded = LoadColumnSnapshot(bytes, def, columns, rowIds) && rowIds.size() == rows &&
+                 (rows == 0 || rowIds.back() == lastRowId);
+    }
+    sqlite3_blob_close(blob);
+    sqlite3_finalize(stmt);
+    return loaded;
+}
+
+bool TSqliteReader::KeepSnapshot(const TTableDef& def, const std::vector<TColumn>& columns,
+                                 const std::vector<qint64>& rowIds, bool guarded)
+{
+    if (sqlite3_db_readonly(Db, "main") == 1)
+        return false;
+    // Loading must not wait for another copy's write; the next load tries again.
+    sqlite3_busy_timeout(Db, 0);
+    bool kept = Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DiravirSnapshot (TableName TEXT PRIMARY KEY, Data BLOB)"));
+    if (!guarded)
+        for (const char* event : SnapshotEvents)
+            kept = kept && Exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                                               "DELETE FROM DiravirSnapshot WHERE TableName = %4; END")
+                                    .arg(TDatabase::Quote(SnapshotTrigger(def.Name, event)), QString::fromLatin1(event).toUpper(),
+                                         TDatabase::Quote(def.Name), SqlText(def.Name)));
+    if (kept) {
+        // The orders of the table's indexes go into the snapshot too: opening sorts by one.
+        for (const TIndexDef& index : def.Indexes)
+            for (const QString& field : index.Fields)
+                if (const int c = def.FieldIndex(field); c >= 0)
+                    columns[static_cast<size_t>(c)].Ranks(index.CaseInsensitive);
+        const QByteArray bytes = SaveColumnSnapshot(def, columns, rowIds);
+        const QByteArray name = def.Name.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        kept = sqlite3_prepare_v2(Db, "INSERT OR REPLACE INTO DiravirSnapshot (TableName, Data) VALUES (?, ?)", -1, &stmt,
+                                  nullptr) == SQLITE_OK &&
+               sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC) == SQLITE_OK &&
+               sqlite3_bind_blob64(stmt, 2, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC) ==
+                   SQLITE_OK &&
+               sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_busy_timeout(Db, 5000);
+    return kept;
+}
+
+bool TSqliteReader::ReadRows(const TTableDef& def, std::vector<TColumn>& columns, std::vector<qint64>& rowIds)
 {
     QStringList names;
     for (const auto& f : def.Fields)
         names.append(TDatabase::Quote(f.Name));
     const QString table = TDatabase::Quote(def.Name);
     const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(names.join(QStringLiteral(", ")), table).toUtf8();
-    auto fail = [&](sqlite3_stmt* stmt) {
-        Error = QString::fromUtf8(sqlite3_errmsg(Db));
-        sqlite3_finalize(stmt);
-        return false;
-    };
 
     size_t expected = 0;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray countSql = QStringLiteral("SELECT count(*) FROM %1").arg(table).toUtf8();
     if (sqlite3_prepare_v2(Db, countSql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        return fail(stmt);
+        return Fail(stmt);
     if (sqlite3_step(stmt) == SQLITE_ROW)
         expected = static_cast<size_t>(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     stmt = nullptr;
 
     if (sqlite3_prepare_v2(Db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        return fail(stmt);
+        return Fail(stmt);
     const int n = static_cast<int>(def.Fields.size());
     columns.clear();
     std::vector<TTextCodes> textCodes(static_cast<size_t>(n));
@@ -213,7 +356,7 @@ bool TSqliteReader::Read(const TTableDef& def, std::vector<TColumn>& columns, st
         }
     }
     if (rc != SQLITE_DONE)
-        return fail(stmt);
+        return Fail(stmt);
     sqlite3_finalize(stmt);
     return true;
 }

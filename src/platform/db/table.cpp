@@ -347,7 +347,7 @@ void TTable::LoadRows()
     // The direct reader sees only committed rows; inside a transaction of our own connection the
     // rows it has just written must be seen too.
     if (Database->DirectlyReadable()) {
-        TSqliteReader reader(Database->FilePath());
+        TSqliteReader reader(Database->FilePath(), Database->ColumnSnapshotRows());
         if (reader.IsOpen()) {
             if (!reader.Read(TableDef, Columns, RowIds))
                 throw TError(reader.ErrorText());
@@ -473,7 +473,7 @@ void TTable::Resort()
     std::vector<int> sorted(Order.size());
     for (size_t k = cols.size(); k-- > 0;) {
         const TColumn& col = Columns[static_cast<size_t>(cols[k])];
-        const std::vector<std::uint32_t> ranks = col.Ranks(ci[k]);
+        const std::vector<std::uint32_t>& ranks = col.Ranks(ci[k]);
         std::vector<std::uint32_t> start(ranks.size() + 1, 0);
         for (int s : Order)
             ++start[ranks[col.Code(static_cast<size_t>(s))] + 1];

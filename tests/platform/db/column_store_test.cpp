@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "platform/db/column_snapshot.h"
 #include "platform/db/column_store.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
@@ -109,3 +112,134 @@ TEST(ColumnStore, DirectReadMatchesQtReadAndTransactionsSeeTheirOwnRows)
     EXPECT_EQ(inside.RecordCount(), 5);
 }
 
+
+namespace {
+// A store whose tables of any size are read from snapshots, and a plain connection to the same
+// file that reads rows only and makes changes the way another program would.
+struct TSnapshotStore
+{
+    QTemporaryDir Dir;
+    TDatabase Snapshots{QStringLiteral("SNAP")};
+    TDatabase Plain{QStringLiteral("PLAIN")};
+
+    explicit TSnapshotStore(int rows)
+    {
+        const QString file = Dir.filePath(QStringLiteral("s.sqlite"));
+        Plain.Open(file, true);
+        Plain.EnsureTable(OddDef());
+        Fill(rows);
+        Snapshots.Open(file, false);
+        Snapshots.KeepColumnSnapshots(1);
+    }
+    void Fill(int rows)
+    {
+        Plain.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO Odd SELECT printf('k%05d', i), CASE i % 3 WHEN 0 THEN NULL ELSE 'Имя ' || (i % 50) END, "
+                                  "i % 7, i * 0.25, CASE WHEN i % 11 = 0 THEN NULL ELSE '2021-03-04' END, i % 2 FROM n")
+                       .arg(rows));
+    }
+    static QList<QVariantList> Read(TDatabase& db)
+    {
+        TTable t(OddDef());
+        t.SetDatabase(&db);
+        t.Open();
+        return Cells(t);
+    }
+    bool HasSnapshot()
+    {
+        QSqlQuery q(Plain.Handle());
+        return q.exec(QStringLiteral("SELECT count(*) FROM DiravirSnapshot WHERE TableName = 'Odd' AND Data IS NOT NULL")) &&
+               q.next() && q.value(0).toInt() == 1;
+    }
+};
+} // namespace
+
+// The second read comes from the snapshot the first one left, reads as the rows do, and an edit
+// made on it reaches the row it was made on.
+TEST(ColumnSnapshot, ReadsAsTheRowsAndEditsReachTheirRows)
+{
+    TSnapshotStore store(300);
+    const QList<QVariantList> rows = TSnapshotStore::Read(store.Plain);
+    ASSERT_EQ(rows.size(), 300);
+    EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), rows);
+    ASSERT_TRUE(store.HasSnapshot());
+    EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), rows);
+
+    TTable t(OddDef());
+    t.SetDatabase(&store.Snapshots);
+    t.Open();
+    ASSERT_TRUE(t.Locate(QStringLiteral("ID"), QStringLiteral("k00150")));
+    t.Edit();
+    t.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("правка"));
+    t.Post();
+    EXPECT_FALSE(store.HasSnapshot());
+    QSqlQuery q(store.Plain.Handle());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID FROM Odd WHERE Name = 'правка'")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("k00150"));
+    EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), TSnapshotStore::Read(store.Plain));
+}
+
+// Whatever another program does to the rows, the next read sees it and never the old snapshot.
+TEST(ColumnSnapshot, AnyChangeOfTheRowsIsSeenByTheNextRead)
+{
+    const QStringList changes = {
+        QStringLiteral("INSERT INTO Odd VALUES ('zz', 'новая', 1, 1, NULL, 0)"),
+        QStringLiteral("UPDATE Odd SET Qty = 99 WHERE ID = 'k00007'"),
+        QStringLiteral("DELETE FROM Odd WHERE ID = 'k00008'"),
+        QStringLiteral("DELETE FROM Odd"),
+        QStringLiteral("DROP TABLE Odd"), // then created and filled anew without the triggers
+        QStringLiteral("DELETE FROM Odd WHERE ID BETWEEN 'k00010' AND 'k00020'"), // then VACUUM
+    };
+    for (const QString& change : changes) {
+        TSnapshotStore store(200);
+        const QList<QVariantList> before = TSnapshotStore::Read(store.Snapshots);
+        ASSERT_EQ(TSnapshotStore::Read(store.Snapshots), before) << change.toStdString();
+        ASSERT_TRUE(store.HasSnapshot()) << change.toStdString();
+        store.Plain.Exec(change);
+        if (change.startsWith(QLatin1String("DROP"))) {
+            store.Plain.EnsureTable(OddDef());
+            store.Fill(150);
+        }
+        if (change.contains(QLatin1String("BETWEEN"))) {
+            TSnapshotStore::Read(store.Snapshots); // a snapshot of the table with a gap in its row ids
+            store.Plain.Exec(QStringLiteral("VACUUM"));
+        }
+        const QList<QVariantList> after = TSnapshotStore::Read(store.Plain);
+        EXPECT_NE(after, before) << change.toStdString();
+        EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), after) << change.toStdString();
+        EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), after) << change.toStdString();
+    }
+}
+
+// A snapshot cut short anywhere, or with bytes after its end, is not a table: the store's is then
+// read from the rows and written again.
+TEST(ColumnSnapshot, DamagedSnapshotsAreRefused)
+{
+    TSnapshotStore store(40);
+    const QList<QVariantList> rows = TSnapshotStore::Read(store.Snapshots);
+    QSqlQuery q(store.Plain.Handle());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Data FROM DiravirSnapshot")) && q.next());
+    const QByteArray whole = q.value(0).toByteArray();
+    q.finish();
+    std::vector<TColumn> columns;
+    std::vector<qint64> ids;
+    QBuffer intact;
+    intact.setData(whole);
+    intact.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(LoadColumnSnapshot(intact, OddDef(), columns, ids));
+    for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+        QBuffer damaged;
+        damaged.setData(cut < whole.size() ? whole.left(cut) : whole + '\0');
+        damaged.open(QIODevice::ReadOnly);
+        ASSERT_FALSE(LoadColumnSnapshot(damaged, OddDef(), columns, ids)) << cut;
+    }
+    TTableDef renamed = OddDef();
+    renamed.Fields[1].Name = QStringLiteral("Title");
+    intact.seek(0);
+    EXPECT_FALSE(LoadColumnSnapshot(intact, renamed, columns, ids));
+
+    store.Plain.Exec(QStringLiteral("UPDATE DiravirSnapshot SET Data = substr(Data, 1, 100)"));
+    EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), rows);
+    EXPECT_TRUE(store.HasSnapshot());
+    EXPECT_EQ(TSnapshotStore::Read(store.Snapshots), rows);
+}
