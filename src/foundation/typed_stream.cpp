@@ -11,6 +11,7 @@
 #include "foundation/cp1251.h"
 #include "foundation/error.h"
 #include "foundation/file_save.h"
+#include "foundation/large_buffer.h"
 #include "foundation/ole_date.h"
 #include "foundation/path_helpers.h"
 
@@ -62,8 +63,10 @@ struct TCellNumber
 
 void TSpecStream::Reserve(qint64 bytes)
 {
-    if (bytes > Buffer.capacity())
-        Buffer.reserve(bytes);
+    if (bytes <= Buffer.capacity())
+        return;
+    Buffer.reserve(bytes);
+    AdviseLargeBuffer(Buffer.data() + Buffer.size(), Buffer.capacity() - Buffer.size());
 }
 
 void TSpecStream::Seek(qint64 position) { Pos = std::clamp<qint64>(position, 0, Buffer.size()); }
@@ -422,6 +425,7 @@ TSpecStream LoadStreamFromFile(const QString& path)
     // recycles freed memory; fresh pages for a large order then cost more than decoding it.
     const qint64 size = file.isSequential() ? 0 : file.size();
     QByteArray bytes(size, Qt::Uninitialized);
+    AdviseLargeBuffer(bytes.data(), size);
     if (size > 0) {
         qint64 done = 0;
         while (done < size) {

@@ -184,7 +184,9 @@ void TokfOrder::Write(TSpecStream& stream) const
         position->Write(stream);
 }
 
-bool TokfOrder::Read(TSpecStream& stream, bool& converted)
+bool TokfOrder::Read(TSpecStream& stream, bool& converted) { return Read(stream, converted, nullptr); }
+
+bool TokfOrder::Read(TSpecStream& stream, bool& converted, TokfConstruction* scratch)
 {
     converted = false;
     TStoredReader in(stream);
@@ -241,9 +243,28 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted)
 
     Positions.clear();
     const int count = in.Count(MinPositionBytes);
+    if (scratch) {
+        for (int i = 0; i < count; ++i)
+            scratch->Read(stream, Version);
+        return true;
+    }
+    Positions.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         AddPosition().Read(stream, Version);
     return true;
+}
+
+void TokfOrder::CheckReadable(const TSpecStream& stream)
+{
+    // The whole reader runs over the bytes, but every position is read into the same scratch
+    // position: a large order is neither built a second time nor freed again, and the check
+    // refuses exactly what opening the file would refuse, since reading a position depends on
+    // nothing but its bytes and the format version.
+    TSpecStream check(stream.Bytes());
+    TokfOrder reread;
+    TokfConstruction scratch(&reread);
+    bool converted = false;
+    reread.Read(check, converted, &scratch);
 }
 
 bool TokfOrder::SaveToFile(const QString& fileName)
@@ -258,10 +279,7 @@ bool TokfOrder::SaveToFile(const QString& fileName)
         TSpecStream stream;
         Write(stream);
         // What the reader would refuse is not written: the order would be lost at its next opening.
-        TSpecStream check(stream.Bytes());
-        TokfOrder reread;
-        bool converted = false;
-        reread.Read(check, converted);
+        CheckReadable(stream);
         SaveStreamToFile(stream, fileName);
         return true;
     } catch (const std::exception& e) {

@@ -98,6 +98,8 @@ public:
     // False when the reading stopped at a declined conversion or a newer version; nothing after
     // the header was read then. A foreign signature and damaged data raise.
     bool Read(TSpecStream& stream, bool& converted);
+    // Throws what reading the stream as an order would throw; the stream itself stays as it is.
+    static void CheckReadable(const TSpecStream& stream);
 
     // The messages are shown here; false on any failure (the file is then left as it was).
     bool SaveToFile(const QString& fileName);
@@ -107,6 +109,9 @@ public:
     bool LoadFromFile(const QString& fileName);
 
 private:
+    // With a scratch position every position is read into it and none is kept.
+    bool Read(TSpecStream& stream, bool& converted, TokfConstruction* scratch);
+
     std::vector<std::unique_ptr<TokfConstruction>> Positions;
     int Cursor = 0;
 };

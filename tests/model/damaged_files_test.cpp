@@ -195,6 +195,8 @@ TEST(OrderFile, NothingIsSavedThatCouldNotBeReadOrShown)
         [](TokfOrder& o) { o.NDSTax = 1e15f; o.TotalNDS = true; },
         [](TokfOrder& o) { o.Position(0).Number = 100000; },
         [](TokfOrder& o) { o.Customer = QStringLiteral("Zoë 中文"); },
+        // Deep in a later position, read after others that were fine.
+        [](TokfOrder& o) { AddTwoSashPosition(o, QStringLiteral("002")).Flugel1.Complect->Item(1).Count = 10'000'001; },
     };
     for (size_t i = 0; i < std::size(damages); ++i) {
         TokfOrder changed;
