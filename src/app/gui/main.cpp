@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <ctime>
@@ -61,13 +63,21 @@ int main(int argc, char** argv)
     {
         TQtStartupShell shell;
         // The start-up benchmark starts the program with this set: it reports the processor time
-        // spent until the main window is shown, and ends the run there.
-        if (qEnvironmentVariableIsSet("DIRAVIR_STARTUP_PROBE"))
+        // spent until the main window is shown, and ends the run there. The configuration chooser
+        // and any other question on the way are answered as the user's Enter would answer them.
+        QTimer probeEnter;
+        if (qEnvironmentVariableIsSet("DIRAVIR_STARTUP_PROBE")) {
+            QObject::connect(&probeEnter, &QTimer::timeout, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->accept();
+            });
+            probeEnter.start(5);
             shell.OnRunning = [](TMainForm& main) {
                 std::printf("main_window_shown_cpu_ms %.1f\n", 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
                 std::fflush(stdout);
                 main.close();
             };
+        }
         TDMStartupDatabase database;
         TStartup startup(shell, database);
         rc = startup.Run(QApplication::arguments()) ? 0 : 1;
