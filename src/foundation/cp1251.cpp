@@ -74,6 +74,20 @@ QByteArray ToCp1251(const QString& text)
     return bytes;
 }
 
+bool EncodeCp1251(QStringView text, char* out)
+{
+    const auto& reverse = Reverse().Byte;
+    bool storable = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const unsigned char b = u < 0x80 ? static_cast<unsigned char>(u) : reverse[u];
+        // A zero byte is either a zero character or one the page lacks.
+        storable &= b != 0;
+        *out++ = static_cast<char>(b);
+    }
+    return storable;
+}
+
 bool IsCp1251(const QString& text)
 {
     for (const QChar c : text)

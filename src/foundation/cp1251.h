@@ -12,6 +12,9 @@ QString FromCp1251(QByteArrayView bytes);
 // A character the code page lacks becomes "?". Surrogate pairs count as two characters, as two "?".
 QByteArray ToCp1251(const QString& text);
 unsigned char ToCp1251Byte(QChar c);
+// Writes text.size() bytes at out; false when a character is one a stored string cannot keep
+// (see UnstorableCharacter), whose byte is then unspecified.
+bool EncodeCp1251(QStringView text, char* out);
 // True when every character has a byte of its own in the code page.
 bool IsCp1251(const QString& text);
 // The first character that a stored string cannot keep as it is, described for a message as

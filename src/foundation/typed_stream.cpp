@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,85 +83,83 @@ qint64 TSpecStream::Read(char* data, qint64 count)
 
 void TSpecStream::Write(const char* data, qint64 count)
 {
-    if (count <= 0)
-        return;
+    if (count > 0)
+        std::memcpy(Claim(count), data, static_cast<size_t>(count));
+}
+
+char* TSpecStream::Claim(qint64 count)
+{
     // The remembered texts are known by bytes that may change now.
     if (!Interned.empty())
         Interned.clear();
-    if (Pos == Buffer.size()) {
-        // Writing an order appends some hundred thousand cells of a few bytes each; QByteArray's
-        // append goes through its general insert every time, which took a third of a save.
-        QByteArray::DataPointer& d = Buffer.data_ptr();
-        if (!d->needsDetach() && d.freeSpaceAtEnd() > count) {
-            d->copyAppend(data, data + count);
-            d.data()[d.size] = '\0';
-        } else {
-            Buffer.append(data, count);
-        }
-    } else {
+    if (Pos != Buffer.size()) {
         if (Pos + count > Buffer.size())
             Buffer.resize(Pos + count);
-        std::memcpy(Buffer.data() + Pos, data, static_cast<size_t>(count));
+        char* at = Buffer.data() + Pos;
+        Pos += count;
+        return at;
     }
+    // Writing an order appends some hundred thousand values of a few bytes each, straight into
+    // the room at the end: QByteArray's append goes through its general insert every time.
+    QByteArray::DataPointer& d = Buffer.data_ptr();
+    if (d->needsDetach() || d.freeSpaceAtEnd() <= count)
+        Grow(count);
+    char* at = d.data() + d.size;
+    d.size += count;
+    at[count] = '\0';
     Pos += count;
+    return at;
 }
 
-void TSpecStream::WriteCell(std::uint16_t tag, const void* value, int size)
+void TSpecStream::Grow(qint64 count)
 {
-    unsigned char cell[CellSize] = {};
-    const std::uint16_t tagLe = qToLittleEndian(tag);
-    std::memcpy(cell, &tagLe, sizeof tagLe);
-    std::memcpy(cell + 8, value, static_cast<size_t>(size));
-    Write(reinterpret_cast<const char*>(cell), CellSize);
+    // Doubling, as appending would, so that an order larger than its estimate is not copied at
+    // every value; one more byte for the terminating zero.
+    Buffer.reserve(std::max(Buffer.size() + count + 1, 2 * Buffer.capacity()));
 }
 
-void TSpecStream::WriteInteger(std::int32_t value)
+void TSpecStream::WriteCell(std::uint16_t tag, std::uint64_t bits)
 {
-    const std::int32_t le = qToLittleEndian(value);
-    WriteCell(VtI4, &le, sizeof le);
+    const std::uint64_t head = qToLittleEndian<std::uint64_t>(tag);
+    const std::uint64_t value = qToLittleEndian(bits);
+    char* cell = Claim(CellSize);
+    std::memcpy(cell, &head, sizeof head);
+    std::memcpy(cell + ValueOffset, &value, sizeof value);
 }
 
-void TSpecStream::WriteByte(std::uint8_t value) { WriteCell(VtUi1, &value, 1); }
+void TSpecStream::WriteInteger(std::int32_t value) { WriteCell(VtI4, static_cast<std::uint32_t>(value)); }
 
-void TSpecStream::WriteBoolean(bool value)
-{
-    const std::uint16_t le = value ? 0xFFFF : 0;
-    WriteCell(VtBool, &le, sizeof le);
-}
+void TSpecStream::WriteByte(std::uint8_t value) { WriteCell(VtUi1, value); }
 
-void TSpecStream::WriteDouble(double value)
-{
-    const double le = qToLittleEndian(value);
-    WriteCell(VtR8, &le, sizeof le);
-}
+void TSpecStream::WriteBoolean(bool value) { WriteCell(VtBool, value ? 0xFFFF : 0); }
 
-void TSpecStream::WriteDate(double oleDays)
-{
-    const double le = qToLittleEndian(oleDays);
-    WriteCell(VtDate, &le, sizeof le);
-}
+void TSpecStream::WriteDouble(double value) { WriteCell(VtR8, std::bit_cast<std::uint64_t>(value)); }
+
+void TSpecStream::WriteDate(double oleDays) { WriteCell(VtDate, std::bit_cast<std::uint64_t>(oleDays)); }
 
 void TSpecStream::WriteDate(const QDateTime& value) { WriteDate(ToOleDate(value)); }
 
-void TSpecStream::WriteCurrency(TMoney value)
-{
-    const std::int64_t le = qToLittleEndian(value.Raw());
-    WriteCell(VtCy, &le, sizeof le);
-}
+void TSpecStream::WriteCurrency(TMoney value) { WriteCell(VtCy, static_cast<std::uint64_t>(value.Raw())); }
 
 void TSpecStream::WriteString(const QString& value)
 {
     // A character the code page lacks would be stored as "?", and a zero would end the text when
-    // it is read: the file would no longer hold what was given, so the write fails instead.
-    // The conversion marks such a character with "?" or keeps the zero; only then is it looked for.
-    const QByteArray bytes = ToCp1251(value);
-    if (bytes.contains('\0') || bytes.contains('?'))
-        if (const QString bad = UnstorableCharacter(value); !bad.isEmpty())
-            throw TError(QStringLiteral("Текст «%1» нельзя сохранить: символ %2 недопустим в кодировке Windows-1251")
-                             .arg(QString(value.left(40)).remove(QChar(0)), bad));
-    const std::int32_t count = qToLittleEndian(static_cast<std::int32_t>(bytes.size()));
-    Write(reinterpret_cast<const char*>(&count), sizeof count);
-    Write(bytes.constData(), bytes.size());
+    // it is read: the file would no longer hold what was given, so the write fails instead, and
+    // the stream stays as it was.
+    const qint64 start = Pos;
+    const bool appending = Pos == Buffer.size();
+    const QByteArray copy = appending ? QByteArray() : Buffer.mid(Pos, 4 + value.size());
+    char* at = Claim(4 + value.size());
+    qToLittleEndian(static_cast<std::int32_t>(value.size()), at);
+    if (EncodeCp1251(value, at + 4))
+        return;
+    if (appending)
+        Buffer.truncate(start);
+    else
+        std::memcpy(Buffer.data() + start, copy.constData(), static_cast<size_t>(copy.size()));
+    Pos = start;
+    throw TError(QStringLiteral("Текст «%1» нельзя сохранить: символ %2 недопустим в кодировке Windows-1251")
+                     .arg(QString(value.left(40)).remove(QChar(0)), UnstorableCharacter(value)));
 }
 
 void TSpecStream::WriteStrings(const QStringList& lines) { WriteString(lines.join(QStringLiteral("\r\n"))); }

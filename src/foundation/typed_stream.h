@@ -93,7 +93,11 @@ private:
         std::uint16_t Tag = 0;
         unsigned char Value[8] = {};
     };
-    void WriteCell(std::uint16_t tag, const void* value, int size);
+    // Room for count bytes at the position, which passes them; the caller fills them.
+    char* Claim(qint64 count);
+    void Grow(qint64 count);
+    // The value's bytes, little-endian, in the low end of bits.
+    void WriteCell(std::uint16_t tag, std::uint64_t bits);
     TCell ReadCell();
     // The next cell when it is whole and has the tag; then the position passes it.
     const unsigned char* TakeCell(std::uint16_t tag);

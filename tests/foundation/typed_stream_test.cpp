@@ -72,6 +72,45 @@ TEST(SpecStream, ValuesRoundTripAndConvertBetweenCellKinds)
     EXPECT_EQ(s.ReadString(), QString());
 }
 
+// A refused text leaves the stream as it was, whether the write appends or overwrites.
+TEST(SpecStream, RefusedTextLeavesTheStream)
+{
+    for (const QString& text : {QStringLiteral("Zoë"), QStringLiteral("ab") + QChar(0)}) {
+        for (const bool appending : {true, false}) {
+            TSpecStream s;
+            s.WriteString(QStringLiteral("abcd"));
+            s.WriteInteger(5);
+            const QByteArray before = s.Bytes();
+            s.Seek(appending ? s.Size() : 0);
+            EXPECT_THROW(s.WriteString(text), TError);
+            EXPECT_EQ(s.Bytes(), before);
+            EXPECT_EQ(s.Position(), appending ? before.size() : 0);
+        }
+    }
+}
+
+// Writing on after the bytes were handed out, past any reserve, leaves the copy as it was.
+TEST(SpecStream, WritingOnKeepsBytesHandedOut)
+{
+    TSpecStream s;
+    s.WriteString(QStringLiteral("первая"));
+    const QByteArray first = s.Bytes();
+    const QByteArray kept = first;
+    TSpecStream shared(first);
+    shared.Seek(shared.Size());
+    for (int i = 0; i < 10000; ++i) {
+        s.WriteInteger(i);
+        shared.WriteDouble(i);
+    }
+    EXPECT_EQ(first, kept);
+    EXPECT_EQ(s.Size(), kept.size() + 10000 * 16);
+    EXPECT_EQ(shared.Size(), kept.size() + 10000 * 16);
+    s.Seek(kept.size() + 9999 * 16);
+    EXPECT_EQ(s.ReadInteger(), 9999);
+    shared.Seek(kept.size() + 9999 * 16);
+    EXPECT_EQ(shared.ReadDouble(), 9999.0);
+}
+
 TEST(SpecStream, StringStopsAtZeroByte)
 {
     TSpecStream s(Hex("0500000061620063640300000000000000"
