@@ -140,11 +140,15 @@ void TDM::Disconnect()
     DB_Report.Close();
 }
 
-bool TDM::OpenCatalogTables()
+bool TDM::OpenCatalogTables(const std::function<void(int opened, int total)>& opened)
 {
     bool last = false;
-    for (TTable* t : Opening)
-        last = OpenDataSet(*t);
+    const int total = static_cast<int>(Opening.size());
+    for (int i = 0; i < total; ++i) {
+        last = OpenDataSet(*Opening[static_cast<size_t>(i)]);
+        if (opened)
+            opened(i + 1, total);
+    }
     return last;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,8 @@ public:
 
     // Opens the catalogue tables in their fixed order through the table-opening routine; a table
     // that fails is reported in its own error box and the others still open. True when the last
-    // one opened.
-    bool OpenCatalogTables();
+    // one opened. `opened` hears of each table as it is done (how many so far, how many in all).
+    bool OpenCatalogTables(const std::function<void(int opened, int total)>& opened = {});
     void CloseCatalogTables();
 
     // The catalogue table objects in their opening order (without the order registry).

@@ -17,7 +17,7 @@ void TDMStartupDatabase::Connect(const QString& catalogDir, const QString& regis
 void TDMStartupDatabase::OpenCatalogTables()
 {
     if (DM)
-        DM->OpenCatalogTables();
+        DM->OpenCatalogTables(TableOpened);
 }
 
 void TDMStartupDatabase::Disconnect()

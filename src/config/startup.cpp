@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
@@ -120,7 +121,10 @@ void TStartup::MainWindowStartup()
 {
     const TStartConfig& config = StartConfig();
     Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
+    // The tables take most of the start with a large catalogue; the bar moves on with each.
+    Database.TableOpened = [this](int opened, int total) { Shell.SetSplashProgress(40 + 55 * opened / std::max(total, 1)); };
     Database.OpenCatalogTables();
+    Database.TableOpened = nullptr;
     Shell.SetMainWindowState(Setup->MainWinState);
     if (Setup->AutoOpenReg)
         Shell.PostDeferred(WM_OPENREGISTRY);

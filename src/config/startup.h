@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "config/setup.h"
@@ -53,8 +54,10 @@ public:
     virtual void Create() = 0;
     // Connects the catalogue, registry and report databases in this order; raises on failure.
     virtual void Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir) = 0;
-    // Opens every catalogue table, reporting each failure itself.
+    // Opens every catalogue table, reporting each failure itself, and calls TableOpened after each.
     virtual void OpenCatalogTables() = 0;
+    // The splash follows the opening of a large catalogue through this.
+    std::function<void(int opened, int total)> TableOpened;
     virtual void Disconnect() = 0;
 };
 

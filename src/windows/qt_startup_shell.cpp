@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 
 #include "catalog/data_module.h"
 #include "catalog/ui/catalog_dlg.h"
@@ -199,7 +201,13 @@ void TQtStartupShell::ShowSplash()
     SplashForm = new TSplashForm;
     SplashForm->setAttribute(Qt::WA_DeleteOnClose);
     SplashForm->show();
-    SplashForm->repaint();
+    // The start keeps the event loop from running until the main window is up; unless the window
+    // system has put the splash on the screen first, it stays blank for all that time.
+    const QDeadlineTimer deadline(500);
+    while (SplashForm && SplashForm->windowHandle() && !SplashForm->windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    if (SplashForm)
+        SplashForm->repaint();
 }
 
 void TQtStartupShell::SetSplashStatus(const QString& text)

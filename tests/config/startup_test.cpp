@@ -20,6 +20,7 @@ public:
     std::function<int(const QStringList&, int)> Choose = [](const QStringList&, int pre) { return pre; };
     QString FailConnect;
     int FinalState = wsNormal;
+    int TablesReported = 0; // tables the data module says it opened, one call each
 
     int ChooseConfiguration(const QStringList& names, int preselected) override
     {
@@ -53,7 +54,12 @@ public:
         EXPECT_EQ(catalogDir, StartConfig().CatalogDir);
         EXPECT_EQ(registryDir, StartConfig().RegistryDir);
     }
-    void OpenCatalogTables() override { Log << QStringLiteral("tables"); }
+    void OpenCatalogTables() override
+    {
+        Log << QStringLiteral("tables");
+        for (int i = 1; i <= TablesReported && TableOpened; ++i)
+            TableOpened(i, TablesReported);
+    }
     void Disconnect() override { Log << QStringLiteral("disconnect"); }
 
     QStringList Posted() const { return Log.filter(QStringLiteral("post ")); }
@@ -115,6 +121,20 @@ TEST_F(StartupTest, TheFullRunInItsOrder)
     ASSERT_TRUE(reg.OpenKey(DbConfigKey, false));
     EXPECT_EQ(reg.ReadString(QStringLiteral("OKFLastTempDir")), StartConfig().PrivateDir);
     EXPECT_FALSE(HasSetup());
+}
+
+// Opening a large catalogue takes most of the start: the splash moves on with each table, between
+// the main window's 40 and the finished 100.
+TEST_F(StartupTest, TheSplashFollowsTheCatalogueTables)
+{
+    RegisterDefault();
+    TStartup startup(Shell, Shell);
+    Shell.TablesReported = 4;
+    ASSERT_TRUE(startup.Run({QStringLiteral("diravir")}));
+    const qsizetype from = Shell.Log.indexOf(QStringLiteral("tables"));
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(Shell.Log.mid(from + 1, 4), (QStringList{"progress 53", "progress 67", "progress 81", "progress 95"}));
+    EXPECT_LT(Shell.Log.indexOf(QStringLiteral("tables")), Shell.Log.indexOf(QStringLiteral("progress 100")));
 }
 
 TEST_F(StartupTest, OneConfigurationStillShowsTheChooser)

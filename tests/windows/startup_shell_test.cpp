@@ -129,7 +129,15 @@ TEST_F(StartupShell, ReachesTheMainWindowAndRunsTheDeferredActionsAfterTheSplash
     EXPECT_EQ(Chosen, QStringLiteral("Демо"));
     EXPECT_EQ(Caption, QStringLiteral("Diravir ФУРНИТУРА: [Демо]"));
     EXPECT_EQ(Rows, 2);
-    EXPECT_EQ(Shell.Log, (QStringList{QStringLiteral("progress 0 Загрузка..."),
+    // Between 40 and 100 the bar moves on with each catalogue table opened.
+    QStringList log, tableSteps;
+    for (const QString& line : Shell.Log) {
+        const int percent = line.startsWith(QLatin1String("progress ")) ? line.section(QLatin1Char(' '), 1, 1).toInt() : -1;
+        (percent > 40 && percent < 100 ? tableSteps : log) << line;
+    }
+    EXPECT_GE(tableSteps.size(), 10);
+    EXPECT_EQ(Shell.Log.mid(Shell.Log.indexOf(QStringLiteral("progress 40 Загрузка системы...")) + 1, tableSteps.size()), tableSteps);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("progress 0 Загрузка..."),
                                       QStringLiteral("progress 2 Загрузка системы..."),
                                       QStringLiteral("progress 20 Загрузка системы..."), QStringLiteral("main window"),
                                       QStringLiteral("progress 40 Загрузка системы..."),

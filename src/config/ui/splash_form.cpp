@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       StatusLabel(new QLabel(QStringLiteral("Загрузка..."))), ProgressBar(new QProgressBar)
 {
     setObjectName(QStringLiteral("SplashForm"));
