@@ -64,10 +64,8 @@ struct TCellNumber
 
 void TSpecStream::Reserve(qint64 bytes)
 {
-    if (bytes <= Buffer.capacity())
-        return;
-    Buffer.reserve(bytes);
-    AdviseLargeBuffer(Buffer.data() + Buffer.size(), Buffer.capacity() - Buffer.size());
+    if (bytes > Buffer.capacity())
+        ReserveLargeBuffer(Buffer, bytes);
 }
 
 void TSpecStream::Seek(qint64 position) { Pos = std::clamp<qint64>(position, 0, Buffer.size()); }
@@ -423,8 +421,9 @@ TSpecStream LoadStreamFromFile(const QString& path)
     // round a large buffer up to the next power of two, past the size up to which the allocator
     // recycles freed memory; fresh pages for a large order then cost more than decoding it.
     const qint64 size = file.isSequential() ? 0 : file.size();
-    QByteArray bytes(size, Qt::Uninitialized);
-    AdviseLargeBuffer(bytes.data(), size);
+    QByteArray bytes;
+    ReserveLargeBuffer(bytes, size);
+    bytes.resize(size);
     if (size > 0) {
         qint64 done = 0;
         while (done < size) {

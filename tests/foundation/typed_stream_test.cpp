@@ -304,6 +304,33 @@ TEST(SpecStream, WholeFileSaveKeepsThePreviousFileOnFailure)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("order.kfo370")});
 }
 
+// A buffer of several megabytes is laid out for huge pages: reserved, grown past its reserve,
+// loaded from a file and written on after loading, it holds what a small one would.
+TEST(SpecStream, LargeBuffersHoldTheirBytes)
+{
+    constexpr int Cells = (5 << 20) / 16;
+    TSpecStream s;
+    s.Reserve(Cells * 16 / 2);
+    for (int i = 0; i < Cells; ++i)
+        s.WriteInteger(i);
+    ASSERT_EQ(s.Size(), qint64{Cells} * 16);
+    const QByteArray written = s.Bytes();
+    s.Seek(0);
+    for (int i = 0; i < Cells; i += 4099)
+        ASSERT_EQ((s.Seek(qint64{i} * 16), s.ReadInteger()), i);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large"));
+    SaveStreamToFile(s, path);
+    TSpecStream loaded = LoadStreamFromFile(path);
+    EXPECT_EQ(loaded.Bytes(), written);
+    loaded.Seek(loaded.Size());
+    loaded.WriteString(QStringLiteral("конец"));
+    loaded.Seek(written.size());
+    EXPECT_EQ(loaded.ReadString(), QStringLiteral("конец"));
+    EXPECT_EQ(s.Bytes(), written);
+}
+
 TEST(SpecStream, WholeFileLoadTakesEveryByte)
 {
     QTemporaryDir dir;
