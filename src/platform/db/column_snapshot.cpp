@@ -54,7 +54,7 @@ bool LoadColumnSnapshot(QIODevice& bytes, const TTableDef& def, std::vector<TCol
     quint64 rows = 0;
     in >> rows;
     if (in.status() != QDataStream::Ok ||
-        rows * sizeof(qint64) > static_cast<quint64>(std::min<qint64>(bytes.bytesAvailable(), std::numeric_limits<int>::max())))
+        rows > static_cast<quint64>(std::min<qint64>(bytes.bytesAvailable(), std::numeric_limits<int>::max())) / sizeof(qint64))
         return false;
     rowIds.resize(rows);
     const int idBytes = static_cast<int>(rows * sizeof(qint64));

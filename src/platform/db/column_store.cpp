@@ -216,7 +216,7 @@ bool TColumn::Load(QDataStream& in)
     const auto readRaw = [&](auto& target, size_t count) {
         using T = typename std::remove_reference_t<decltype(target)>::value_type;
         // A damaged count must not allocate beyond what the bytes can fill.
-        if (count * sizeof(T) > static_cast<size_t>(std::min<qint64>(in.device()->bytesAvailable(), std::numeric_limits<int>::max())))
+        if (count > static_cast<size_t>(std::min<qint64>(in.device()->bytesAvailable(), std::numeric_limits<int>::max())) / sizeof(T))
             return false;
         target.resize(count);
         const int bytes = static_cast<int>(count * sizeof(T));
@@ -225,7 +225,7 @@ bool TColumn::Load(QDataStream& in)
     Texts.clear();
     Nums.clear();
     if (Text) {
-        if (distinct * sizeof(qint32) > static_cast<quint64>(in.device()->bytesAvailable()))
+        if (distinct > static_cast<quint64>(in.device()->bytesAvailable()) / sizeof(qint32))
             return false;
         Texts.resize(distinct);
         for (QString& t : Texts) {

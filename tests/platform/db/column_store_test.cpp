@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -233,6 +234,18 @@ TEST(ColumnSnapshot, DamagedSnapshotsAreRefused)
         damaged.open(QIODevice::ReadOnly);
         ASSERT_FALSE(LoadColumnSnapshot(damaged, OddDef(), columns, ids)) << cut;
     }
+    // A row count whose size in bytes wraps around must not pass for a small one.
+    qsizetype at = qsizetype(sizeof "DIRAVIR-COLUMNS/1") + 4;
+    for (const TFieldDef& f : OddDef().Fields)
+        at += 4 + 2 * f.Name.size() + 4;
+    ASSERT_EQ(qFromLittleEndian<quint64>(whole.constData() + at), ids.size());
+    QByteArray wrapped = whole;
+    qToLittleEndian(quint64(1) << 63 | quint64(ids.size()), wrapped.data() + at);
+    QBuffer wraps;
+    wraps.setData(wrapped);
+    wraps.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(LoadColumnSnapshot(wraps, OddDef(), columns, ids));
+
     TTableDef renamed = OddDef();
     renamed.Fields[1].Name = QStringLiteral("Title");
     intact.seek(0);
