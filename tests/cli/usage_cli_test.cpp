@@ -115,5 +115,9 @@ TEST_F(CliTest, DemoRunsWithNoConfigurationRegistered)
 
     const TCliRun bench = Run({S("bench"), S("--dir"), Work(QStringLiteral("bench"))}, {}, registry);
     ASSERT_EQ(bench.Exit, 0) << bench.Err.toStdString();
-    EXPECT_GT(ParseJson(bench.Out)[QStringLiteral("sashes_calculated")].toInt(), 0);
+    const QJsonObject figures = ParseJson(bench.Out);
+    EXPECT_GT(figures[QStringLiteral("sashes_calculated")].toInt(), 0);
+    // Both loads read the whole order back; a failed one would have ended the run.
+    EXPECT_GT(figures[QStringLiteral("order_1000_reload_ms")].toDouble(), 0);
+    EXPECT_GT(figures[QStringLiteral("fresh_page_us")].toDouble(), 0);
 }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <ctime>
+#include <memory>
 #include <sys/resource.h>
 
 #include "app/cli/cli_documents.h"
@@ -40,6 +41,24 @@ long PeakResidentKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// What the machine charges for the first touch of a fresh 4 KB page, in microseconds: loading a
+// large order is mostly that, so its time says little without this beside it.
+double FreshPageMicroseconds()
+{
+    constexpr std::size_t Bytes = 16 * 1024 * 1024;
+    constexpr std::size_t Page = 4096;
+    // Well above the size from which the allocator maps fresh memory and returns it on release.
+    const auto block = std::make_unique_for_overwrite<char[]>(Bytes);
+    QElapsedTimer timer;
+    timer.start();
+    for (std::size_t i = 0; i < Bytes; i += Page)
+        block[i] = 1;
+    const double us = Ms(timer) * 1000.0 / (Bytes / Page);
+    volatile char keep = block[Bytes / 2];
+    (void)keep;
+    return us;
 }
 
 // Builds every reference position once; the number of sashes built.
@@ -209,7 +228,20 @@ int Bench(const QStringList& args)
         return 1;
     figures[QStringLiteral("order_1000_load_ms")] = Ms(timer);
     figures[QStringLiteral("order_1000_load_cpu_ms")] = CpuMs() - cpu;
+    // The first load mostly waits for the system to hand over fresh pages, which on some virtual
+    // machines costs several times the decoding; loading again into the memory the first order
+    // gave back shows the load's own work.
+    loaded.Clear();
+    TokfOrder reloaded;
+    timer.start();
+    cpu = CpuMs();
+    if (!reloaded.LoadFromFile(path))
+        return 1;
+    figures[QStringLiteral("order_1000_reload_ms")] = Ms(timer);
+    figures[QStringLiteral("order_1000_reload_cpu_ms")] = CpuMs() - cpu;
     figures[QStringLiteral("peak_resident_kb")] = static_cast<double>(PeakResidentKb());
+    // After the peak is read, so that the probe's own block is not counted in it.
+    figures[QStringLiteral("fresh_page_us")] = FreshPageMicroseconds();
     SetPricingContext({});
     RegisterFittingsCalculator(nullptr);
     PrintJson(figures);
