@@ -18,7 +18,7 @@ for needed in libqt6widgets6 libqt6sql6-sqlite qt6-translations-l10n pxlib1 libc
   grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 dpkg -x "$deb" "$work/root"
-for file in usr/bin/diravir usr/bin/diravir-cli usr/share/diravir/catalog/FrnArt.csv usr/share/diravir/OKFurniture.ini \
+for file in usr/bin/diravir usr/bin/diravir-cli usr/share/diravir/catalog/FrnArt.csv usr/share/diravir/OKFurniture.ini usr/share/diravir/reports/reports.csv \
             usr/share/applications/diravir.desktop usr/share/icons/hicolor/scalable/apps/diravir.svg; do
   [ -e "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done

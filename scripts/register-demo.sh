@@ -18,14 +18,8 @@ fi
 # they existed gets them too, templates already there are kept.
 install_reports() {
   [ -f "$root/data/reports/reports.csv" ] || return 0
+  # Also puts the logo the settings name into the catalogue folder.
   "$cli" report install "$root/data/reports" >/dev/null
-  local catalog
-  # The default configuration's catalogue folder (the one "report install" served), else the only one.
-  catalog=$("$cli" config list | awk '/^[^ ]/ { d = ($0 ~ /\(default\)$/) } d && /^  OKFCatalogDir=/ { sub(/^  OKFCatalogDir=/, ""); print; exit }')
-  [ -n "$catalog" ] || catalog=$("$cli" config list | sed -n 's/^  OKFCatalogDir=//p' | head -1)
-  if [ -n "$catalog" ] && [ -f "$root/data/reports/firm-logo.png" ] && [ ! -e "$catalog/firm-logo.png" ]; then
-    cp "$root/data/reports/firm-logo.png" "$catalog/firm-logo.png"
-  fi
 }
 
 if [ -n "$("$cli" config list)" ]; then

@@ -207,8 +207,10 @@ QStringList InstallConfiguration(const TInstallOptions& options)
         TDM dm;
         dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
         dm.ConnectReport(reportUrl.isEmpty() ? f.Report : reportUrl);
-        if (!options.ReportsFrom.isEmpty())
+        if (!options.ReportsFrom.isEmpty()) {
             log << InstallReportTemplates(options.ReportsFrom, f.Report, dm.DB_Report);
+            log << InstallReportLogo(options.ReportsFrom, config.SettingsFile, f.Catalog);
+        }
         dm.Disconnect();
     }
 
@@ -252,6 +254,10 @@ QStringList InstallShippedDemo(const QString& name, const QString& root, bool ma
     options.ConfigName = name;
     options.Root = root;
     options.CatalogFrom = catalog;
+    // The shipped templates lie beside the demo catalogue: without them the demo could print nothing.
+    const QString reports = QDir(catalog).absoluteFilePath(QStringLiteral("../reports"));
+    if (QFileInfo::exists(reports + QStringLiteral("/reports.csv")))
+        options.ReportsFrom = QDir::cleanPath(reports);
     options.MakeDefault = makeDefault;
     return InstallConfiguration(options);
 }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "config/ini_file.h"
 #include "foundation/error.h"
 #include "platform/db/csv.h"
 #include "platform/db/database.h"
@@ -75,6 +76,19 @@ QStringList InstallReportTemplates(const QString& folder, const QString& reportD
         known << reference;
         log << QStringLiteral("report \"%1\" registered").arg(cells.at(0));
     }
+    return log;
+}
+
+QStringList InstallReportLogo(const QString& folder, const QString& settingsFile, const QString& catalogDir)
+{
+    const QString logo = TIniFile(settingsFile).ReadString(QStringLiteral("Report"), QStringLiteral("Logo"), QString());
+    if (logo.isEmpty() || QDir::isAbsolutePath(logo))
+        return {};
+    const QString from = QDir(folder).filePath(logo);
+    if (!QFileInfo(from).isFile())
+        return {};
+    QStringList log;
+    CopyNew(from, QDir(catalogDir).filePath(logo), log);
     return log;
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalog/data_module.h"
 #include "config/installer.h"
+#include "config/report_install.h"
 #include "config/setup.h"
 #include "config_fixture.h"
 #include "foundation/error.h"
@@ -98,6 +99,34 @@ TEST_F(InstallerTest, WithoutACatalogueTheTablesOpenEmpty)
     EXPECT_TRUE(TScriptedMessages::Current().Texts().isEmpty());
     dm.Disconnect();
     EXPECT_TRUE(TokfSetup(c).DefFurnSys.isEmpty());
+}
+
+TEST_F(InstallerTest, TheShippedDemoComesWithItsReportsAndTheirLogo)
+{
+    const QStringList log = InstallShippedDemo(QStringLiteral("Демо"), Path(QStringLiteral("demo")), false);
+    ASSERT_FALSE(log.isEmpty()) << "no demo catalogue shipped";
+    const TStartConfig c = Registered(QStringLiteral("Демо"));
+    EXPECT_TRUE(log.contains(QStringLiteral("report \"Коммерческое предложение\" registered"))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(c.ReportDir + QStringLiteral("/offer.xml")));
+    // Printing looks for the logo the settings name in the catalogue folder.
+    const QString logo = c.CatalogDir + QStringLiteral("/firm-logo.png");
+    ASSERT_TRUE(QFile::exists(logo));
+
+    // Installing the templates again keeps the workshop's own logo and its own settings.
+    WriteFile(logo, QStringLiteral("свой"));
+    TInstallOptions again;
+    again.ConfigName = QStringLiteral("Демо");
+    again.Root = Path(QStringLiteral("demo"));
+    again.ReportsFrom = QDir(QStringLiteral(DIRAVIR_DATA_DIR)).filePath(QStringLiteral("reports"));
+    InstallConfiguration(again);
+    EXPECT_EQ(ReadFile(logo), QStringLiteral("свой"));
+
+    // A logo named by a full path, or one the folder lacks, is not looked for there.
+    for (const QString& named : {QStringLiteral("/elsewhere/logo.png"), QStringLiteral("missing.png")}) {
+        WriteFile(c.SettingsFile, QStringLiteral("[Report]\nLogo=%1\n").arg(named));
+        EXPECT_TRUE(InstallReportLogo(again.ReportsFrom, c.SettingsFile, Path(QStringLiteral("empty"))).isEmpty());
+        EXPECT_FALSE(QDir(Path(QStringLiteral("empty"))).exists());
+    }
 }
 
 TEST_F(InstallerTest, CommandLine)

@@ -62,7 +62,9 @@ int Install(const QStringList& args)
     TCliSession session(options);
     if (!session.Open())
         return 1;
-    for (const QString& line : InstallReportTemplates(folder, StartConfig().ReportDir, TDM::Current()->DB_Report))
+    QStringList log = InstallReportTemplates(folder, StartConfig().ReportDir, TDM::Current()->DB_Report);
+    log << InstallReportLogo(folder, StartConfig().SettingsFile, StartConfig().CatalogDir);
+    for (const QString& line : log)
         PrintOut(line + QLatin1Char('\n'));
     return 0;
 }
