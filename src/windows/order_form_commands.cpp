@@ -376,3 +376,9 @@ void TOrderForm::Print()
     if (!Busy)
         ExecuteReportList({OrderObject.get(), nullptr}, this);
 }
+
+void TOrderForm::FillPrintMenu(QMenu& menu)
+{
+    if (!Busy)
+        FillReportMenu(menu, {OrderObject.get(), nullptr}, this);
+}

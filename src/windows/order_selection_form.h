@@ -52,6 +52,8 @@ public:
     void DeletePosItemClick() override;
     // The report list for the document ("Печать").
     void Print() override;
+    // Its templates, each previewed at once, and the report list.
+    void FillPrintMenu(QMenu& menu) override;
     void UpdateCommands(TMainForm& frame) override;
     QList<QMenu*> MergedMenus() override;
     void Deferred(int message) override;

@@ -286,3 +286,5 @@ void TOrderSelectionForm::Print()
 {
     ExecuteReportList({nullptr, SelectionObject.get()}, this);
 }
+
+void TOrderSelectionForm::FillPrintMenu(QMenu& menu) { FillReportMenu(menu, {nullptr, SelectionObject.get()}, this); }

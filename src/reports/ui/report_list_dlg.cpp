@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -313,6 +314,8 @@ void TReportListDlg::PdfButClick()
         Run(CurrentEntry(), TOutput::Pdf, false);
 }
 
+void TReportListDlg::PreviewEntry(const TReportEntry& entry) { Run(entry, TOutput::Preview, false); }
+
 void TReportListDlg::PrintGroupButClick()
 {
     if (!HasRows())
@@ -366,7 +369,11 @@ QString ProposedPdfName(const TReportDocument& document, const QString& reportNa
 
 } // namespace
 
-void ExecuteReportList(const TReportDocument& document, QWidget* parent)
+namespace {
+
+// Runs `use` on a report list for the document over the program's report data module, report
+// database and report folder.
+void WithReportList(QWidget* parent, const std::function<void(TReportListDlg&)>& use)
 {
     TDM* dm = TDM::Current();
     if (!dm)
@@ -379,5 +386,54 @@ void ExecuteReportList(const TReportDocument& document, QWidget* parent)
         module = own.get();
     }
     TReportListDlg dialog(*module, dm->DB_Report, StartConfig().ReportDir, parent);
-    dialog.Execute(document);
+    use(dialog);
+}
+
+} // namespace
+
+void ExecuteReportList(const TReportDocument& document, QWidget* parent)
+{
+    WithReportList(parent, [&](TReportListDlg& dialog) { dialog.Execute(document); });
+}
+
+void FillReportMenu(QMenu& menu, const std::vector<TReportEntry>& entries,
+                    const std::function<void(const TReportEntry&)>& preview, const std::function<void()>& openList)
+{
+    bool any = false;
+    for (const TReportEntry& entry : entries) {
+        if (entry.Use != 1)
+            continue;
+        any = true;
+        QString caption = entry.Name;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QObject::connect(menu.addAction(caption), &QAction::triggered, &menu, [preview, entry] { preview(entry); });
+    }
+    if (!any)
+        menu.addAction(QStringLiteral("Нет отчетов для печати"))->setEnabled(false);
+    menu.addSeparator();
+    QObject::connect(menu.addAction(QStringLiteral("&Печать...")), &QAction::triggered, &menu, [openList] { openList(); });
+}
+
+void FillReportMenu(QMenu& menu, const TReportDocument& document, QWidget* parent)
+{
+    TDM* dm = TDM::Current();
+    if (!dm)
+        return;
+    std::vector<TReportEntry> entries;
+    try {
+        entries = RegisteredReports(dm->DB_Report, document.Group());
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+    }
+    auto preview = [document, parent](const TReportEntry& entry) {
+        WithReportList(parent, [&](TReportListDlg& dialog) {
+            dialog.LoadList(document);
+            // The preview belongs to the window printed from, not to the list never shown.
+            dialog.ShowPreview = [parent](const TPreparedReport& report, const QString& printer) {
+                ShowReportPreview(report, parent, printer);
+            };
+            dialog.PreviewEntry(entry);
+        });
+    };
+    FillReportMenu(menu, entries, preview, [document, parent] { ExecuteReportList(document, parent); });
 }

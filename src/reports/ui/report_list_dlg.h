@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QMenu;
 class TDM_Report;
 class TDataGrid;
 class TDatabase;
@@ -45,6 +46,8 @@ public:
     void PrintButClick();
     void PrintGroupButClick();
     void PdfButClick();
+    // One template of the document previewed without the list being shown.
+    void PreviewEntry(const TReportEntry& entry);
 
     // The outputs, replaceable for tests: the preview window, the printer, the PDF file's name.
     std::function<void(const TPreparedReport& report, const QString& printer)> ShowPreview;
@@ -77,3 +80,10 @@ private:
 // Opens the report list for the document on the program's report data module, report database
 // and report folder.
 void ExecuteReportList(const TReportDocument& document, QWidget* parent);
+
+// The print button's drop-down: the templates of the list that are offered, each handed to
+// `preview` when chosen, then "Печать..." calling `openList`.
+void FillReportMenu(QMenu& menu, const std::vector<TReportEntry>& entries,
+                    const std::function<void(const TReportEntry&)>& preview, const std::function<void()>& openList);
+// The same for the document's templates on the program's report list.
+void FillReportMenu(QMenu& menu, const TReportDocument& document, QWidget* parent);

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -216,6 +217,39 @@ TEST_F(ReportListDlgTest, NothingMarkedPrintsNothingAndAMissingFileIsNamed)
     dlg->PdfButClick();
     EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Счет П-5"))) << proposed.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST_F(ReportListDlgTest, ThePrintButtonsDropDownPreviewsAnOfferedTemplateAtOnce)
+{
+    AddReport(QStringLiteral("Счет & акт"), QStringLiteral("invoice.xml"), 0, 1);
+    AddReport(QStringLiteral("Старый счет"), QStringLiteral("old.xml"), 0, 1, OrderReportGroup, 0);
+    AddReport(QStringLiteral("Смета"), QStringLiteral("estimate.xml"), 0, 1);
+    const std::vector<TReportEntry> entries = RegisteredReports(ReportDb, OrderReportGroup);
+    QStringList chosen;
+    int listsOpened = 0;
+    QMenu menu;
+    FillReportMenu(menu, entries, [&](const TReportEntry& e) { chosen << e.Name; }, [&] { ++listsOpened; });
+    QStringList captions;
+    for (QAction* a : menu.actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    // An ampersand of a name is shown, not taken for a mnemonic; unoffered templates are left out.
+    EXPECT_EQ(captions, QStringList({"Счет && акт", "Смета", "-", "&Печать..."}));
+    menu.actions().at(1)->trigger();
+    menu.actions().at(3)->trigger();
+    EXPECT_EQ(chosen, QStringList({"Смета"}));
+    EXPECT_EQ(listsOpened, 1);
+
+    // The chosen entry previewed by a list that is never shown.
+    auto dlg = Open({&Order, nullptr});
+    dlg->PreviewEntry(entries.at(2));
+    EXPECT_EQ(Previewed, QStringList({"Смета П-5"}));
+    EXPECT_FALSE(dlg->isVisible());
+
+    QMenu empty;
+    FillReportMenu(empty, {}, [](const TReportEntry&) {}, [] {});
+    ASSERT_EQ(empty.actions().size(), 3);
+    EXPECT_FALSE(empty.actions().at(0)->isEnabled());
+    EXPECT_EQ(empty.actions().at(0)->text(), QStringLiteral("Нет отчетов для печати"));
 }
 
 } // namespace
