@@ -107,8 +107,10 @@ void TDatabase::OpenUrl(const QString& url)
     Db.setPort(Url.Port);
     Db.setDatabaseName(Url.Name);
     Db.setUserName(Url.User);
-    // A server that does not answer is reported instead of hanging the window.
-    QString options = QStringLiteral("connect_timeout=10");
+    // A server that does not answer is reported instead of hanging the window; one that goes away
+    // later (a switched-off machine, a pulled cable) is noticed within a minute or so, not after the
+    // system's two hours of silence on the connection.
+    QString options = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;keepalives_count=3");
     if (!Url.Options.isEmpty())
         options += QLatin1Char(';') + Url.Options;
     Db.setConnectOptions(options);
