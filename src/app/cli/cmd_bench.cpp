@@ -221,24 +221,25 @@ int Bench(const QStringList& args)
     figures[QStringLiteral("order_1000_save_ms")] = Ms(timer);
     figures[QStringLiteral("order_1000_save_cpu_ms")] = CpuMs() - cpu;
     figures[QStringLiteral("order_1000_file_bytes")] = QFileInfo(path).size();
+    // Loads the saved order into `order`, timed under `figure`.
+    const auto timedLoad = [&](TokfOrder& order, const QString& figure) {
+        timer.start();
+        cpu = CpuMs();
+        const bool loaded = order.LoadFromFile(path);
+        figures[figure + QStringLiteral("_ms")] = Ms(timer);
+        figures[figure + QStringLiteral("_cpu_ms")] = CpuMs() - cpu;
+        return loaded;
+    };
     TokfOrder loaded;
-    timer.start();
-    cpu = CpuMs();
-    if (!loaded.LoadFromFile(path))
+    if (!timedLoad(loaded, QStringLiteral("order_1000_load")))
         return 1;
-    figures[QStringLiteral("order_1000_load_ms")] = Ms(timer);
-    figures[QStringLiteral("order_1000_load_cpu_ms")] = CpuMs() - cpu;
     // The first load mostly waits for the system to hand over fresh pages, which on some virtual
     // machines costs several times the decoding; loading again into the memory the first order
     // gave back shows the load's own work.
     loaded.Clear();
     TokfOrder reloaded;
-    timer.start();
-    cpu = CpuMs();
-    if (!reloaded.LoadFromFile(path))
+    if (!timedLoad(reloaded, QStringLiteral("order_1000_reload")))
         return 1;
-    figures[QStringLiteral("order_1000_reload_ms")] = Ms(timer);
-    figures[QStringLiteral("order_1000_reload_cpu_ms")] = CpuMs() - cpu;
     figures[QStringLiteral("peak_resident_kb")] = static_cast<double>(PeakResidentKb());
     // After the peak is read, so that the probe's own block is not counted in it.
     figures[QStringLiteral("fresh_page_us")] = FreshPageMicroseconds();
