@@ -19,6 +19,7 @@
 #include "reports/dm_report.h"
 #include "reports/ui/report_list_dlg.h"
 #include "support/scripted_messages.h"
+#include "support/test_database.h"
 #include "support/widget_shots.h"
 
 namespace {
@@ -52,7 +53,10 @@ protected:
     void SetUp() override
     {
         TScriptedMessages::Current().Clear();
-        ReportDb.Open(Folder.filePath(QStringLiteral("Report.sqlite")), true);
+        if (TTestDatabase::Postgres())
+            ReportDb.OpenUrl(Server.Url());
+        else
+            ReportDb.Open(Folder.filePath(QStringLiteral("Report.sqlite")), true);
         ReportDb.EnsureTable(ReportTableDef());
         TNewOrderDefaults defaults;
         defaults.ProfWidth = 70;
@@ -75,7 +79,7 @@ protected:
             f.write(TemplateText(name));
         }
         QSqlQuery q(ReportDb.Handle());
-        q.prepare(QStringLiteral("INSERT INTO Report VALUES (?, ?, ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO \"Report\" VALUES (?, ?, ?, ?, ?, ?)"));
         for (const QVariant& v : {QVariant(name), QVariant((QLatin1Char('%') + file).toUpper().replace(QLatin1Char('/'), QLatin1Char('\\'))),
                                   QVariant(marked), QVariant(copies), QVariant(group), QVariant(use)})
             q.addBindValue(v);
@@ -110,6 +114,7 @@ protected:
     }
 
     QTemporaryDir Folder;
+    TTestDatabase Server;
     TDatabase ReportDb{QStringLiteral("OMDB_ReportListTest")};
     TDM_Report Module;
     TokfOrder Order;
