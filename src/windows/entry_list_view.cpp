@@ -2,7 +2,27 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+
+TEntryListView::TEntryListView(QAbstractItemModel* model, QWidget* parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("ListView"));
+    setModel(model);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setMinimumSectionSize(24);
+}
 
 void TEntryListView::dragMoveEvent(QDragMoveEvent* event)
 {

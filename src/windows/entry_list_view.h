@@ -10,7 +10,8 @@ class TEntryListView : public QTreeView
 {
     Q_OBJECT
 public:
-    using QTreeView::QTreeView;
+    // A flat list of whole rows, several of which may be selected, over `model`.
+    explicit TEntryListView(QAbstractItemModel* model, QWidget* parent = nullptr);
     // The entry at `from` goes to the index the row `to` had before the move.
     std::function<void(int from, int to)> MoveRow;
 

@@ -46,31 +46,16 @@ QString NameOr(const QString& name, const QString& fallback) { return name.isEmp
 void TOrderForm::CreateList()
 {
     Model = new TPositionListModel(*OrderObject, this);
-    List = new TEntryListView;
-    List->setObjectName(QStringLiteral("ListView"));
-    List->setModel(Model);
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setAllColumnsShowFocus(true);
-    List->setAlternatingRowColors(true);
-    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List->setDragEnabled(true);
-    List->setAcceptDrops(true);
-    List->setDropIndicatorShown(true);
-    List->setDragDropMode(QAbstractItemView::DragDrop);
+    List = new TEntryListView(Model);
     List->MoveRow = [this](int from, int to) { MovePosition(from, to); };
 
     QHeaderView* header = List->header();
-    header->setSectionsClickable(true);
-    header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     // Widths come from FitColumns: the view's own sizing to contents asks the style for every
     // cell of every row, which a long order cannot afford on each change.
     for (int column = 0; column < TPositionListModel::ColumnCount; ++column)
         header->setSectionResizeMode(column, column == TPositionListModel::colName ? QHeaderView::Stretch
                                                                                     : QHeaderView::Interactive);
-    header->setMinimumSectionSize(24);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == TPositionListModel::colIncluded)
             ToggleAllIncluded();

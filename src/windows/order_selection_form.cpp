@@ -92,26 +92,11 @@ QString TOrderSelectionForm::StatusText(int panel) const
 void TOrderSelectionForm::CreateList()
 {
     Model = new TSelectionListModel(*SelectionObject, this);
-    List = new TEntryListView;
-    List->setObjectName(QStringLiteral("ListView"));
-    List->setModel(Model);
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setAllColumnsShowFocus(true);
-    List->setAlternatingRowColors(true);
-    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List->setDragEnabled(true);
-    List->setAcceptDrops(true);
-    List->setDropIndicatorShown(true);
-    List->setDragDropMode(QAbstractItemView::DragDrop);
+    List = new TEntryListView(Model);
     List->MoveRow = [this](int from, int to) { MoveEntry(from, to); };
 
     QHeaderView* header = List->header();
-    header->setSectionsClickable(true);
-    header->setSectionsMovable(false);
     header->setStretchLastSection(true);
-    header->setMinimumSectionSize(24);
     for (int column = 0; column < TSelectionListModel::ColumnCount; ++column)
         header->setSectionResizeMode(column, QHeaderView::Interactive);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
