@@ -154,12 +154,14 @@ QStringList InstallConfiguration(const TInstallOptions& options)
 
     // A URL is checked before anything is written: one with a password is refused.
     for (const QString* url : {&options.RegistryUrl, &options.CatalogUrl, &options.ReportUrl})
-        if (!url->isEmpty())
+        if (!url->isEmpty() && url->trimmed() != TInstallOptions::NoUrl)
             TDatabaseUrl::Parse(*url);
     // Installing again without a URL keeps the one recorded.
     TRegistry recorded;
     const bool known = recorded.OpenKey(DbConfigKey + QLatin1Char('\\') + name, false);
     const auto url = [&](const QString& given, const char* value) {
+        if (given.trimmed() == TInstallOptions::NoUrl)
+            return QString();
         return !given.isEmpty() || !known ? given.trimmed() : recorded.ReadString(QString::fromLatin1(value)).trimmed();
     };
     const QString registryUrl = url(options.RegistryUrl, "OKFRegistryURL");

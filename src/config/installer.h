@@ -17,10 +17,12 @@ struct TInstallOptions
     bool MakeDefault = false;
     bool Force = false;  // replace an existing catalogue
     // PostgreSQL databases in place of the folders' stores (OKFRegistryURL, OKFCatalogURL,
-    // OKFReportURL); empty keeps what the configuration recorded before. Never with a password.
+    // OKFReportURL); empty keeps what the configuration recorded before, NoUrl removes it so that
+    // the folders' store serves again. Never with a password.
     QString RegistryUrl;
     QString CatalogUrl;
     QString ReportUrl;
+    static inline const QString NoUrl = QStringLiteral("none");
 };
 
 // Returns the lines that tell what was done; raises TError when the configuration cannot be set

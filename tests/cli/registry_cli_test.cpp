@@ -146,7 +146,8 @@ TEST_F(RegistryCli, TwoCopiesRegisterAtOnce)
 }
 
 // The configuration names its registry server once: installing again keeps it, `config list`
-// shows it, and a URL that carries a password is refused before anything is written.
+// shows it, "none" removes it, and a URL that carries a password is refused before anything is
+// written.
 TEST_F(RegistryCli, InstallKeepsTheRecordedServerAndRefusesAPasswordInTheUrl)
 {
     const QStringList install{QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
@@ -166,6 +167,12 @@ TEST_F(RegistryCli, InstallKeepsTheRecordedServerAndRefusesAPasswordInTheUrl)
         EXPECT_FALSE(list.contains(QStringLiteral("OKFRegistryURL"))) << list.toStdString();
     const TCliRun rows = Run({QStringLiteral("registry"), QStringLiteral("list")});
     EXPECT_EQ(rows.Exit, 0) << rows.Err.toStdString();
+
+    // "none" brings the configuration back to the store in its folders.
+    const TCliRun local = Run(install + QStringList{QStringLiteral("--registry-url"), QStringLiteral("none")});
+    ASSERT_EQ(local.Exit, 0) << local.Err.toStdString();
+    EXPECT_FALSE(Run({QStringLiteral("config"), QStringLiteral("list")}).Out.contains(QStringLiteral("OKFRegistryURL")));
+    EXPECT_EQ(Run({QStringLiteral("registry"), QStringLiteral("list")}).Exit, 0);
 }
 
 } // namespace
