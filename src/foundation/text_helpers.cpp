@@ -189,6 +189,16 @@ QString CountText(qint64 count, const QString& one, const QString& few, const QS
     return QString::number(count) + u' ' + noun;
 }
 
+double DecimalValue(float value)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double result = value;
+    if (written.ec == std::errc())
+        std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
 QString ShortestText(float value)
 {
     char buffer[64];

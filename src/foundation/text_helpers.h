@@ -66,3 +66,6 @@ QString CountText(qint64 count, const QString& one, const QString& few, const QS
 // The shortest text that reads back as the same float, with a point: 4.1f is "4.1", not the
 // "4.099999905" of its double.
 QString ShortestText(float value);
+// The double that the float's shortest text names: 0.888f is 0.888, not the 0.888000011444092
+// it widens to. For showing a stored float among doubles; calculations keep the exact widening.
+double DecimalValue(float value);

@@ -9,6 +9,7 @@
 #include "config/start_config.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/text_helpers.h"
 #include "model/construction.h"
 #include "model/flugel.h"
 #include "model/furn_comp.h"
@@ -384,7 +385,7 @@ bool TDM_Report::OrderValue(const QString& name, TExprValue& value) const
         {QStringLiteral("_ORDER_PRICEGROUPNO"), [](const TokfOrder& o) { return TExprValue(o.PriceGroupNo); }},
         {QStringLiteral("_ORDER_GETTOTALNDS"), [](const TokfOrder& o) { return TExprValue(o.TotalNDS); }},
         {QStringLiteral("_ORDER_SHOWINCLUDENDS"), [](const TokfOrder& o) { return TExprValue(o.ShowIncludingNDS); }},
-        {QStringLiteral("_ORDER_NDSTAX"), [](const TokfOrder& o) { return TExprValue(static_cast<double>(o.NDSTax)); }},
+        {QStringLiteral("_ORDER_NDSTAX"), [](const TokfOrder& o) { return TExprValue(DecimalValue(o.NDSTax)); }},
         {QStringLiteral("_ORDER_CURRENCY"), [](const TokfOrder& o) { return TExprValue(CurrencyShortName(o.Currency)); }},
         // The order's totals as the order window shows them, so that a printed offer agrees with it.
         {QStringLiteral("_ORDER_TOTALCOST"), [](const TokfOrder& o) { return TExprValue(o.TotalCost().ToDouble()); }},
@@ -442,7 +443,7 @@ bool TDM_Report::SelectionValue(const QString& name, TExprValue& value) const
         {QStringLiteral("_SEL_NOTE"), [](const TokfOrderSelection& s) { return TExprValue(NoteText(s.Note)); }},
         {QStringLiteral("_SEL_ORDERLIST"), [](const TokfOrderSelection& s) { return TExprValue(s.OrderNumbers()); }},
         {QStringLiteral("_SEL_PRICEGROUPNO"), [](const TokfOrderSelection& s) { return TExprValue(s.PriceGroupNo); }},
-        {QStringLiteral("_SEL_NDSTAX"), [](const TokfOrderSelection& s) { return TExprValue(static_cast<double>(s.NDSTax)); }},
+        {QStringLiteral("_SEL_NDSTAX"), [](const TokfOrderSelection& s) { return TExprValue(DecimalValue(s.NDSTax)); }},
         {QStringLiteral("_SEL_CURRENCY"), [](const TokfOrderSelection& s) { return TExprValue(CurrencyShortName(s.Currency)); }},
     };
     if (const auto it = getters.constFind(name); it != getters.constEnd()) {
@@ -472,7 +473,7 @@ bool TDM_Report::MatLineValue(const QString& name, TExprValue& value) const
                              .arg(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Наименование") : QStringLiteral("Ед.изм")));
         value = CatalogField(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Name") : QStringLiteral("Unit"));
     } else if (name == QLatin1String("_OMS_NUMBER"))
-        value = static_cast<double>(line.Quantity);
+        value = DecimalValue(line.Quantity);
     else if (name == QLatin1String("_OMS_PRICE"))
         value = line.Price.ToDouble();
     else if (name == QLatin1String("_OMS_COST"))
@@ -544,7 +545,7 @@ bool TDM_Report::ItemValue(const QString& name, TExprValue& value) const
             throw TError(QStringLiteral("В БД комплектов фурнитур отсутствуют\r\nданные для комплекта [%1]").arg(item.ParentComplect));
         value = CatalogText(found);
     } else if (name == QLatin1String("_FCIS_LENGTH"))
-        value = static_cast<double>(item.Length);
+        value = DecimalValue(item.Length);
     else if (name == QLatin1String("_FCIS_COUNT"))
         value = item.Count;
     else if (name == QLatin1String("_FCIS_HISTORY"))

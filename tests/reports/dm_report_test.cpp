@@ -136,6 +136,14 @@ TEST_F(ReportModuleTest, VariablesByGroupInAnyLetterCase)
     EXPECT_EQ(Value(QStringLiteral("_FCIS_INDEX")), QStringLiteral("0"));
     EXPECT_EQ(Value(QStringLiteral("_FCIS_ID")), Order.Position(0).Flugel1.Complect->Item(0).ID);
     EXPECT_FALSE(Value(QStringLiteral("_FCIS_NAME")).isEmpty());
+    // Stored floats reach the report as the numbers they were written as, not as their widening.
+    Order.Position(0).Flugel1.Complect->Item(0).Length = 888.8f;
+    Order.NDSTax = 18.3f;
+    TExprValue number;
+    ASSERT_TRUE(Module.GetValue(QStringLiteral("_FCIS_LENGTH"), number));
+    EXPECT_EQ(number.ToNumber(), 888.8);
+    ASSERT_TRUE(Module.GetValue(QStringLiteral("_ORDER_NDSTAX"), number));
+    EXPECT_EQ(number.ToNumber(), 18.3);
 }
 
 TEST_F(ReportModuleTest, MaterialListBuiltSortedAndCheckedAgainstTheCatalogue)
@@ -169,6 +177,15 @@ TEST_F(ReportModuleTest, MaterialListBuiltSortedAndCheckedAgainstTheCatalogue)
     }
     EXPECT_EQ(missing, QStringLiteral("В каталоге отсутствуют данные для [NO-SUCH]!\r\n(Поиск [Наименование] через [Код])"));
     EXPECT_EQ(Value(QStringLiteral("_OMS_ARTICLE")), QString());
+    // A length cut to measure: 0.444 m on each of the position's two windows.
+    EXPECT_EQ(Order.Position(0).Number, 2);
+    Order.Position(0).Flugel1.MatList.Line(0).Quantity = 0.444f;
+    Eval(QStringLiteral("_INIT_ORDERMATLIST"));
+    for (Module.frdOrderMatList.First(); !Module.frdOrderMatList.Eof(); Module.frdOrderMatList.Next())
+        if (Value(QStringLiteral("_OMS_ID")) == QLatin1String("NO-SUCH"))
+            break;
+    ASSERT_TRUE(Module.GetValue(QStringLiteral("_OMS_NUMBER"), value));
+    EXPECT_EQ(value.ToNumber(), 0.888);
 }
 
 struct TFunctionCase
