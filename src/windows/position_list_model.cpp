@@ -6,7 +6,7 @@
 #include "foundation/formats.h"
 #include "model/order.h"
 
-TPositionListModel::TPositionListModel(TokfOrder& order, QObject* parent) : QAbstractTableModel(parent), Order(order)
+TPositionListModel::TPositionListModel(TokfOrder& order, QObject* parent) : TEntryListModel(parent), Order(order)
 {
 }
 
@@ -82,18 +82,9 @@ QVariant TPositionListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool TPositionListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool* TPositionListModel::IncludedFlag(int row)
 {
-    if (!index.isValid() || index.column() != colIncluded || role != Qt::CheckStateRole)
-        return false;
-    TokfConstruction& p = Order.Position(index.row());
-    const bool included = value.toInt() == Qt::Checked;
-    if (p.Included == included)
-        return false;
-    p.Included = included;
-    emit dataChanged(index, index);
-    emit IncludedChanged(index.row());
-    return true;
+    return row >= 0 && row < Order.PositionCount() ? &Order.Position(row).Included : nullptr;
 }
 
 QVariant TPositionListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -110,18 +101,3 @@ QVariant TPositionListModel::headerData(int section, Qt::Orientation orientation
                                                     "Кол-во", "Наименование", "Цена",   "Стоимость"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
-
-Qt::ItemFlags TPositionListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    if (index.column() == colIncluded)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-// Rows are only moved within the list, and the list moves the position itself: the drop must
-// never make the view remove the dragged row on its own.
-Qt::DropActions TPositionListModel::supportedDragActions() const { return Qt::CopyAction; }
-Qt::DropActions TPositionListModel::supportedDropActions() const { return Qt::CopyAction; }

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "windows/entry_list_model.h"
 
 class TokfOrder;
 
 // The rows of the order window's position list, read straight from the order: one row per
 // position in the order's order. The window tells the model when the positions change.
-class TPositionListModel : public QAbstractTableModel
+class TPositionListModel : public TEntryListModel
 {
     Q_OBJECT
 public:
-    enum TColumn { colIncluded, colPosNo, colWidth, colHeight, colNumber, colName, colPrice, colCost, ColumnCount };
+    enum TColumn {
+        colIncluded = IncludedColumn, colPosNo, colWidth, colHeight, colNumber, colName, colPrice, colCost, ColumnCount
+    };
 
     explicit TPositionListModel(TokfOrder& order, QObject* parent = nullptr);
 
@@ -26,17 +28,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
-
-signals:
-    // The user ticked or cleared a row's check box; the position's flag already follows it.
-    void IncludedChanged(int row);
 
 private:
+    bool* IncludedFlag(int row) override;
+
     TokfOrder& Order;
     QString Symbol;
 };

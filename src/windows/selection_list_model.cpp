@@ -4,7 +4,7 @@
 #include "model/selection.h"
 
 TSelectionListModel::TSelectionListModel(TokfOrderSelection& selection, QObject* parent)
-    : QAbstractTableModel(parent), Selection(selection)
+    : TEntryListModel(parent), Selection(selection)
 {
     Rewritten.assign(static_cast<size_t>(Selection.Count()), false);
 }
@@ -83,18 +83,9 @@ QVariant TSelectionListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool TSelectionListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool* TSelectionListModel::IncludedFlag(int row)
 {
-    if (!index.isValid() || index.column() != colIncluded || role != Qt::CheckStateRole || index.row() >= Selection.Count())
-        return false;
-    TokfOrderSelectionItem& e = Selection.Entry(index.row());
-    const bool included = value.toInt() == Qt::Checked;
-    if (e.Included == included)
-        return false;
-    e.Included = included;
-    emit dataChanged(index, index);
-    emit IncludedChanged(index.row());
-    return true;
+    return row >= 0 && row < Selection.Count() ? &Selection.Entry(row).Included : nullptr;
 }
 
 QVariant TSelectionListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -105,18 +96,3 @@ QVariant TSelectionListModel::headerData(int section, Qt::Orientation orientatio
                                                     "Высота", "Кол-во", "Наименование", "Файл"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
-
-Qt::ItemFlags TSelectionListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    if (index.column() == colIncluded)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-// Rows move only within the list, and the window moves the entry itself: a drop must never make
-// the view insert or remove rows on its own.
-Qt::DropActions TSelectionListModel::supportedDragActions() const { return Qt::CopyAction; }
-Qt::DropActions TSelectionListModel::supportedDropActions() const { return Qt::CopyAction; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "windows/entry_list_model.h"
 #include <vector>
 
 class TokfOrderSelection;
@@ -8,11 +8,13 @@ class TokfOrderSelection;
 // The rows of the selection window's list, read straight from the selection: one row per entry.
 // Sizes show without decimals in rows built with the list and with one decimal in rows rewritten
 // in place afterwards (sorted, moved, replaced), as the window always showed them.
-class TSelectionListModel : public QAbstractTableModel
+class TSelectionListModel : public TEntryListModel
 {
     Q_OBJECT
 public:
-    enum TColumn { colIncluded, colOrderNo, colPosNo, colWidth, colHeight, colNumber, colName, colFile, ColumnCount };
+    enum TColumn {
+        colIncluded = IncludedColumn, colOrderNo, colPosNo, colWidth, colHeight, colNumber, colName, colFile, ColumnCount
+    };
 
     explicit TSelectionListModel(TokfOrderSelection& selection, QObject* parent = nullptr);
 
@@ -28,17 +30,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
-
-signals:
-    // The user ticked or cleared a row's check box; the entry's flag already follows it.
-    void IncludedChanged(int row);
 
 private:
+    bool* IncludedFlag(int row) override;
+
     TokfOrderSelection& Selection;
     std::vector<bool> Rewritten;
 };
