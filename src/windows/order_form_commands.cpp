@@ -18,6 +18,7 @@
 #include "model/order.h"
 #include "model/position_copies.h"
 #include "reports/ui/report_list_dlg.h"
+#include "windows/command_items.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/position_list_model.h"
@@ -25,23 +26,6 @@
 namespace {
 
 const QString PositionsMimeType = QStringLiteral("application/x-diravir-positions");
-
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                 std::function<void()> command)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
-        try {
-            command();
-        } catch (const std::exception& e) {
-            ShowError(ErrorText(e));
-        }
-    });
-    return action;
-}
 
 // Positions as a workshop reads them when pasted into a text: number, name, size and pieces.
 QString PositionsText(const TokfOrder& order, const QList<int>& rows)
@@ -65,36 +49,36 @@ void TOrderForm::CreateMenus()
 {
     EditMenu = new QMenu(QStringLiteral("&Редактировать"), this);
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    CopyItem = AddItem(EditMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    CopyItem = AddCommandItem(EditMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
                        [this] { CopyItemClick(); });
-    PasteItem = AddItem(EditMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    PasteItem = AddCommandItem(EditMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
                         [this] { PasteItemClick(); });
-    SelectAllItem = AddItem(EditMenu, "SelectAllItem", QStringLiteral("&Выделить все"),
+    SelectAllItem = AddCommandItem(EditMenu, "SelectAllItem", QStringLiteral("&Выделить все"),
                             QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAllItemClick(); });
     EditMenu->addSeparator();
-    ClearOrderItem = AddItem(EditMenu, "ClearOrderItem", QStringLiteral("Очистить "), {}, [this] { ClearOrderItemClick(); });
+    ClearOrderItem = AddCommandItem(EditMenu, "ClearOrderItem", QStringLiteral("Очистить "), {}, [this] { ClearOrderItemClick(); });
     EditMenu->addSeparator();
-    MergeItem = AddItem(EditMenu, "MergeItem", QStringLiteral("&Добавить из файла..."), {}, [this] { MergeItemClick(); });
+    MergeItem = AddCommandItem(EditMenu, "MergeItem", QStringLiteral("&Добавить из файла..."), {}, [this] { MergeItemClick(); });
 
     OrderMenu = new QMenu(QStringLiteral("&Заказ"), this);
     OrderMenu->setObjectName(QStringLiteral("OrderMenu"));
-    PropertyItem = AddItem(OrderMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
+    PropertyItem = AddCommandItem(OrderMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
     OrderMenu->addSeparator();
-    NewPosItem = AddItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
+    NewPosItem = AddCommandItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
                          [this] { NewPosItemClick(); });
-    EditPosItem = AddItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
-    DeletePosItem = AddItem(OrderMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
+    EditPosItem = AddCommandItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
+    DeletePosItem = AddCommandItem(OrderMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
                             QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
     OrderMenu->addSeparator();
-    RecalcItem = AddItem(OrderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    RecalcItem = AddCommandItem(OrderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
                          [this] { RecalcItemClick(); });
-    RegistrateItem = AddItem(OrderMenu, "RegistrateItem", QStringLiteral("Зарегистрировать"), {},
+    RegistrateItem = AddCommandItem(OrderMenu, "RegistrateItem", QStringLiteral("Зарегистрировать"), {},
                              [this] { RegistrateItemClick(); });
     OrderMenu->addSeparator();
     QMenu* sort = OrderMenu->addMenu(QStringLiteral("Сортировать"));
     sort->setObjectName(QStringLiteral("SortMenu"));
-    SortPosItem = AddItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
-    SortNameItem = AddItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
+    SortPosItem = AddCommandItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
+    SortNameItem = AddCommandItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
 
     ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
     ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));

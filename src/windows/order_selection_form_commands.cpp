@@ -15,6 +15,7 @@
 #include "model/selection.h"
 #include "model/selection_orders.h"
 #include "reports/ui/report_list_dlg.h"
+#include "windows/command_items.h"
 #include "windows/entry_list_view.h"
 #include "windows/main_form.h"
 #include "windows/order_list_form.h"
@@ -22,27 +23,6 @@
 #include "windows/selection_list_model.h"
 
 namespace {
-
-QAction* AddItem(QWidget* owner, QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                 std::function<void()> command)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        // Shortcuts belong to this window only: the frame's other children have their own.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        owner->addAction(action);
-    }
-    QObject::connect(action, &QAction::triggered, menu, [command = std::move(command)] {
-        try {
-            command();
-        } catch (const std::exception& e) {
-            ShowError(ErrorText(e));
-        }
-    });
-    return action;
-}
 
 // What a refresh may change in an entry, to tell whether it changed anything.
 using TEntryValues = std::tuple<bool, QString, QString, float, float, std::int32_t, QString>;
@@ -63,24 +43,27 @@ void TOrderSelectionForm::CreateMenus()
 {
     SelectionMenu = new QMenu(QStringLiteral("&Выборка"), this);
     SelectionMenu->setObjectName(QStringLiteral("SelectionMenu"));
-    PropertyItem = AddItem(this, SelectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {},
-                           [this] { PropertyItemClick(); });
+    // Its shortcuts work only within this window.
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
+                            std::function<void()> command) {
+        return AddCommandItem(menu, name, caption, keys, std::move(command), this);
+    };
+    PropertyItem = add(SelectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
     SelectionMenu->addSeparator();
-    AddOrderItem = AddItem(this, SelectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."),
-                           QKeySequence(Qt::Key_Insert), [this] { AddOrderItemClick(); });
-    DeletePosItem = AddItem(this, SelectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
-                            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
+    AddOrderItem = add(SelectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."), QKeySequence(Qt::Key_Insert),
+                       [this] { AddOrderItemClick(); });
+    DeletePosItem = add(SelectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
     SelectionMenu->addSeparator();
-    RefreshSelectionItem = AddItem(this, SelectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
-                                   [this] { RefreshSelectionItemClick(); });
+    RefreshSelectionItem = add(SelectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
+                               [this] { RefreshSelectionItemClick(); });
     SelectionMenu->addSeparator();
     QMenu* sort = SelectionMenu->addMenu(QStringLiteral("Сортировать позиции"));
     sort->setObjectName(QStringLiteral("SortMenu"));
-    SortItems << AddItem(this, sort, "SortOrderItem", QStringLiteral("По заказам"), {}, [this] { SortOrderItemClick(); })
-              << AddItem(this, sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); })
-              << AddItem(this, sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); })
-              << AddItem(this, sort, "SortFileNameItem", QStringLiteral("По файлам"), {},
-                         [this] { SortFileNameItemClick(); });
+    SortItems << add(sort, "SortOrderItem", QStringLiteral("По заказам"), {}, [this] { SortOrderItemClick(); })
+              << add(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); })
+              << add(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); })
+              << add(sort, "SortFileNameItem", QStringLiteral("По файлам"), {}, [this] { SortFileNameItemClick(); });
 
     ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
     ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
