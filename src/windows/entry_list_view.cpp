@@ -4,6 +4,10 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+
+#include "windows/entry_list_model.h"
 
 TEntryListView::TEntryListView(QAbstractItemModel* model, QWidget* parent) : QTreeView(parent)
 {
@@ -22,6 +26,61 @@ TEntryListView::TEntryListView(QAbstractItemModel* model, QWidget* parent) : QTr
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(24);
+}
+
+void TEntryListView::FitColumns(int stretched)
+{
+    const QFontMetrics rows(font());
+    const QFontMetrics titles(header()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    QAbstractItemModel* items = model();
+    for (int column = 0; column < items->columnCount(); ++column) {
+        if (column == stretched)
+            continue;
+        int width = titles.horizontalAdvance(items->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (column == TEntryListModel::IncludedColumn) {
+            width = qMax(width, style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 4);
+        } else {
+            QString longest;
+            for (int row = 0; row < items->rowCount(); ++row) {
+                const QString text = items->index(row, column).data().toString();
+                if (text.size() > longest.size())
+                    longest = text;
+            }
+            width = qMax(width, rows.horizontalAdvance(longest));
+        }
+        header()->resizeSection(column, width + margin);
+    }
+}
+
+void TEntryListView::SelectRow(int row, int column)
+{
+    if (row >= 0 && row < model()->rowCount()) {
+        const QModelIndex index = model()->index(row, column);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+int TEntryListView::SelectedRow() const
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row()))
+        return current.row();
+    const QList<int> rows = SelectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<int> TEntryListView::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void TEntryListView::dragMoveEvent(QDragMoveEvent* event)

@@ -317,8 +317,8 @@ void TOrderForm::AppendCopies(const TokfOrder& source)
 
 bool TOrderForm::ClipboardHasPositions() const
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasFormat(PositionsMimeType);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(PositionsMimeType);
 }
 
 void TOrderForm::CopyItemClick()
@@ -326,19 +326,19 @@ void TOrderForm::CopyItemClick()
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    auto* data = new QMimeData;
-    data->setData(PositionsMimeType, WritePositions(*OrderObject, rows));
-    data->setText(PositionsText(*OrderObject, rows));
-    QApplication::clipboard()->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(PositionsMimeType, WritePositions(*OrderObject, rows));
+    mime->setText(PositionsText(*OrderObject, rows));
+    QApplication::clipboard()->setMimeData(mime);
     UpdateCommands(Frame);
 }
 
 void TOrderForm::PasteItemClick()
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (Busy || !data || !data->hasFormat(PositionsMimeType))
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (Busy || !mime || !mime->hasFormat(PositionsMimeType))
         return;
-    TPositionCopies copies = ReadPositions(data->data(PositionsMimeType), *OrderObject);
+    TPositionCopies copies = ReadPositions(mime->data(PositionsMimeType), *OrderObject);
     if (copies.Positions.empty())
         return;
     const int first = OrderObject->PositionCount();

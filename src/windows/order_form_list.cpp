@@ -1,12 +1,8 @@
 // The order window's position list and the sketch and summary of the current position: rows,
 // selection, included flags, sorting and moving rows.
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "engine/param_lookups.h"
@@ -92,31 +88,7 @@ QWidget* TOrderForm::CreateInfoPanel()
     return panel;
 }
 
-// Each column but the name as wide as its title and its longest text; texts of one column are
-// alike (digits, one currency), so the longest one by characters is also the widest.
-void TOrderForm::FitColumns()
-{
-    const QFontMetrics rows(List->font());
-    const QFontMetrics titles(List->header()->font());
-    const int margin = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 12;
-    for (int column = 0; column < TPositionListModel::ColumnCount; ++column) {
-        if (column == TPositionListModel::colName)
-            continue;
-        int width = titles.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        if (column == TPositionListModel::colIncluded) {
-            width = qMax(width, List->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, List) + 4);
-        } else {
-            QString longest;
-            for (int row = 0; row < Model->rowCount(); ++row) {
-                const QString text = Model->index(row, column).data().toString();
-                if (text.size() > longest.size())
-                    longest = text;
-            }
-            width = qMax(width, rows.horizontalAdvance(longest));
-        }
-        List->header()->resizeSection(column, width + margin);
-    }
-}
+void TOrderForm::FitColumns() { List->FitColumns(TPositionListModel::colName); }
 
 void TOrderForm::RebuildList()
 {
@@ -127,14 +99,7 @@ void TOrderForm::RebuildList()
 
 void TOrderForm::SelectRow(int row)
 {
-    if (row >= 0 && row < Model->rowCount()) {
-        const QModelIndex index = Model->index(row, TPositionListModel::colPosNo);
-        List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        List->scrollTo(index);
-    } else {
-        List->selectionModel()->clearSelection();
-        List->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    List->SelectRow(row, TPositionListModel::colPosNo);
     CurrentRowChanged();
 }
 
@@ -146,23 +111,9 @@ void TOrderForm::CurrentRowChanged()
     UpdateCommands(Frame);
 }
 
-int TOrderForm::SelectedRow() const
-{
-    const QModelIndex current = List->currentIndex();
-    if (current.isValid() && List->selectionModel()->isRowSelected(current.row()))
-        return current.row();
-    const QList<int> rows = SelectedRows();
-    return rows.isEmpty() ? -1 : rows.first();
-}
+int TOrderForm::SelectedRow() const { return List->SelectedRow(); }
 
-QList<int> TOrderForm::SelectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : List->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TOrderForm::SelectedRows() const { return List->SelectedRows(); }
 
 // The catalogue names of the current position's parameters, then its complects.
 void TOrderForm::UpdateInfo()

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "config/setup.h"
@@ -118,40 +117,11 @@ void TOrderSelectionForm::CreateList()
     });
 }
 
-// Each column but the last as wide as its title and its longest text; texts of one column are
-// alike, so the longest one by characters is also the widest.
-void TOrderSelectionForm::FitColumns()
-{
-    const QFontMetrics rows(List->font());
-    const QFontMetrics titles(List->header()->font());
-    const int margin = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 12;
-    for (int column = 0; column < TSelectionListModel::ColumnCount - 1; ++column) {
-        int width = titles.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        if (column == TSelectionListModel::colIncluded) {
-            width = qMax(width, List->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, List) + 4);
-        } else {
-            QString longest;
-            for (int row = 0; row < Model->rowCount(); ++row) {
-                const QString text = Model->index(row, column).data().toString();
-                if (text.size() > longest.size())
-                    longest = text;
-            }
-            width = qMax(width, rows.horizontalAdvance(longest));
-        }
-        List->header()->resizeSection(column, width + margin);
-    }
-}
+void TOrderSelectionForm::FitColumns() { List->FitColumns(TSelectionListModel::ColumnCount - 1); }
 
 void TOrderSelectionForm::SelectRow(int row)
 {
-    if (row >= 0 && row < Model->rowCount()) {
-        const QModelIndex index = Model->index(row, TSelectionListModel::colOrderNo);
-        List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        List->scrollTo(index);
-    } else {
-        List->selectionModel()->clearSelection();
-        List->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    List->SelectRow(row, TSelectionListModel::colOrderNo);
     CurrentRowChanged();
 }
 
@@ -162,14 +132,7 @@ void TOrderSelectionForm::CurrentRowChanged()
     UpdateCommands(Frame);
 }
 
-int TOrderSelectionForm::SelectedRow() const
-{
-    const QModelIndex current = List->currentIndex();
-    if (current.isValid() && List->selectionModel()->isRowSelected(current.row()))
-        return current.row();
-    const QModelIndexList rows = List->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+int TOrderSelectionForm::SelectedRow() const { return List->SelectedRow(); }
 
 // The selection's currency, VAT rate and rate snapshot price everything computed from now on;
 // money shows the currency's short name with the currency's own decimals.
