@@ -177,14 +177,22 @@ void TMainForm::OpenFiles(int filterIndex)
     if (!RunFileDialog(dialog))
         return;
 
-    // The kind follows the filter chosen when the dialog closed; the old format's filter opens nothing.
+    // The kind follows the filter chosen when the dialog closed. Files of the older order filter
+    // open as orders too: the reader converts an older version or says why it cannot, and the
+    // recycle and archive folders keep current orders under that extension. A name typed with the
+    // other kind's extension opens as that kind instead of failing as the wrong one.
     const int chosen = static_cast<int>(DialogFilters(OpenFilter).indexOf(dialog.selectedNameFilter())) + 1;
-    if (!Factory || (chosen != 1 && chosen != 3))
+    if (!Factory)
         return;
-    const TChildKind kind = chosen == 1 ? TChildKind::Order : TChildKind::Selection;
+    const TChildKind filterKind = chosen == 3 ? TChildKind::Selection : TChildKind::Order;
     TWaitGuard wait;
-    for (const QString& path : dialog.selectedFiles())
+    for (const QString& path : dialog.selectedFiles()) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const TChildKind kind = suffix == QLatin1String("kfs370")                             ? TChildKind::Selection
+                                : suffix == QLatin1String("kfo370") || suffix == QLatin1String("kfo") ? TChildKind::Order
+                                                                                                       : filterKind;
         OpenDocument(kind, path);
+    }
 }
 
 void TMainForm::OpenDocument(TChildKind kind, const QString& path)

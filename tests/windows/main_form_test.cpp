@@ -328,10 +328,18 @@ TEST_F(MainFormTest, OpenDialogPreselectsFilterAndFolderAndOpensByTheChosenFilte
     EXPECT_EQ(Factory.Log, (QStringList{QStringLiteral("new selection"),
                                         QStringLiteral("selection2 load ") + files[0]}));
 
+    // The older order filter opens its files as orders, and a name typed with the other kind's
+    // extension opens as that kind.
     Factory.Log.clear();
     choose = 2;
+    files = {OrdersDir() + QStringLiteral("/old.kfo")};
     form->OpenFiles(0);
-    EXPECT_TRUE(Factory.Log.isEmpty());
+    EXPECT_EQ(Factory.Log, (QStringList{QStringLiteral("new order"), QStringLiteral("order3 load ") + files[0]}));
+    Factory.Log.clear();
+    choose = 1;
+    files = {SelectionsDir() + QStringLiteral("/typed.kfs370")};
+    form->OpenFiles(0);
+    EXPECT_EQ(Factory.Log, (QStringList{QStringLiteral("new selection"), QStringLiteral("selection4 load ") + files[0]}));
 
     // A file that does not load leaves no window behind.
     Factory.Log.clear();
