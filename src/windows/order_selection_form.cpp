@@ -186,6 +186,9 @@ void TOrderSelectionForm::UpdateStatus()
         const int included = SelectionObject->CountIncluded();
         Frame.SetStatusPanel(1, included == count ? QStringLiteral("Позиций: %1").arg(count)
                                                   : QStringLiteral("В расчете: %1 из %2").arg(included).arg(count));
+        // A selection has no total: an order window's, left from before, would read as its own.
+        Frame.SetStatusPanel(2, QString());
+        Frame.SetStatusPanel(3, QString());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/wait_guard.h"
 #include "model/selection.h"
+#include "windows/entry_list_view.h"
 #include "windows/main_form.h"
 #include "windows/order_selection_form.h"
 #include "windows/selection_list_model.h"
@@ -30,6 +31,8 @@ bool TOrderSelectionForm::LoadSelectionFile(const QString& path)
     }
     Model->Rebuild();
     SelectRow(Model->rowCount() > 0 ? 0 : -1);
+    // The arrow keys go to the list as soon as the window shows.
+    List->setFocus();
     Refresh();
     return loaded;
 }

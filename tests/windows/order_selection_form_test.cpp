@@ -158,6 +158,7 @@ TEST_F(OrderSelectionFormTest, ANewSelectionTakesTheSettingsAndAsksForItsHeader)
 // decimal in rows rewritten in place.
 TEST_F(OrderSelectionFormTest, AddsEveryPositionOfAnOrderAndUpdatesItsEntriesWhenAddedAgain)
 {
+    Frame->SetStatusPanel(2, QStringLiteral("41 052,1852 руб.")); // an order window's total
     TOrderSelectionForm* form = NewSelection();
     ASSERT_NE(form, nullptr);
     const QString five = Order(QStringLiteral("A-5"), 5, {1, 3});
@@ -175,6 +176,7 @@ TEST_F(OrderSelectionFormTest, AddsEveryPositionOfAnOrderAndUpdatesItsEntriesWhe
     EXPECT_EQ(form->ListView()->currentIndex().row(), 4);
     EXPECT_FALSE(form->WindowState().Saved);
     EXPECT_EQ(Frame->StatusPanel(1), QStringLiteral("Позиций: 5"));
+    EXPECT_EQ(Frame->StatusPanel(2), QString());
 
     // The user takes two out of the totals; the order is taken in again.
     form->ListModel()->setData(form->ListModel()->index(0, TSelectionListModel::colIncluded), Qt::Unchecked, Qt::CheckStateRole);
@@ -409,6 +411,7 @@ TEST_F(OrderSelectionFormTest, LoadsASavedSelection)
     EXPECT_EQ(Cell(*form, 0, TSelectionListModel::colHeight), QStringLiteral("1251"));
     EXPECT_EQ(form->ListModel()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(Formats().CurrencySymbol(), QStringLiteral("руб."));
+    EXPECT_EQ(form->focusWidget(), form->ListView());
 }
 
 // The currency's own decimals format money while the window is active; an unknown currency
