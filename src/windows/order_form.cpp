@@ -162,8 +162,9 @@ void TOrderForm::UpdateStatus()
     StatusPanels[1]->setText(order.Customer);
     StatusPanels[2]->setText(order.Object);
     StatusPanels[3]->clear();
-    // The frame's panels show the active order's size and total.
+    // The frame's panels show the active order's size and total; the registry's count is not its.
     if (Frame.ActiveChild() == this) {
+        Frame.SetStatusPanel(0, QString());
         const int included = order.CountIncluded();
         Frame.SetStatusPanel(1, included == order.PositionCount()
                                     ? QStringLiteral("Позиций: %1").arg(order.PositionCount())

@@ -64,6 +64,7 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
 
 TEST_F(OrderWindowTest, TheListShowsWholeSizesMoneyInTheOrderCurrencyAndTheCurrentPosition)
 {
+    Frame->SetStatusPanel(0, QStringLiteral("Заказов: 4")); // left by the registry window
     TOrderForm* form = NewWindow();
     for (int i = 0; i < 3; ++i)
         form->NewPosItemClick();
@@ -82,6 +83,7 @@ TEST_F(OrderWindowTest, TheListShowsWholeSizesMoneyInTheOrderCurrencyAndTheCurre
     EXPECT_EQ(Formats().CurrencySymbol(), QStringLiteral("руб."));
     EXPECT_EQ(Formats().CurrencyDecimals(), 4);
     EXPECT_EQ(Frame->StatusPanel(1), QStringLiteral("Позиций: 3"));
+    EXPECT_EQ(Frame->StatusPanel(0), QString());
 
     const QStringList info = form->ConstructionInfo()->toPlainText().split(u'\n');
     ASSERT_GE(info.size(), 8);
