@@ -90,9 +90,9 @@ QStringList InitDatabase(const QString& url)
         if (db.HasTable(def->Name))
             continue;
         db.EnsureTable(*def);
-        log << QStringLiteral("table %1 created").arg(def->Name);
+        log << QStringLiteral("создана таблица %1").arg(def->Name);
     }
-    log << QStringLiteral("database %1 ready").arg(db.FilePath());
+    log << QStringLiteral("база данных %1 готова").arg(db.FilePath());
     return log;
 }
 
@@ -146,7 +146,7 @@ QStringList CopyStores(const QString& folder, const QString& url, bool force,
                 if (progress)
                     progress(def->Name);
                 const qint64 rows = CopyTable(*from, to, *def, force);
-                log << QStringLiteral("%1: %2 rows from %3").arg(def->Name).arg(rows).arg(from->FilePath());
+                log << QStringLiteral("%1: строк %2 из %3").arg(def->Name).arg(rows).arg(from->FilePath());
             }
         to.Commit();
     } catch (...) {

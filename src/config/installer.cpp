@@ -187,17 +187,17 @@ QStringList InstallConfiguration(const TInstallOptions& options)
         const TImportReport report = ImportCatalog(options.CatalogFrom, f.Catalog, options.Codepage);
         log << report.Tables;
         for (const QString& w : report.Warnings)
-            log << QStringLiteral("warning: ") + w;
+            log << QStringLiteral("предупреждение: ") + w;
         if (!report.Missing.isEmpty())
-            log << QStringLiteral("not found: ") + report.Missing.join(QStringLiteral(", "));
+            log << QStringLiteral("не найдены: ") + report.Missing.join(QStringLiteral(", "));
     } else if (!hasCatalog && !CatalogNeedsImport(f.Catalog)) {
         CreateEmptyCatalog(f.Catalog);
-        log << QStringLiteral("empty catalogue created in %1").arg(f.Catalog);
+        log << QStringLiteral("создан пустой каталог в %1").arg(f.Catalog);
     }
 
     if (!QFileInfo::exists(config.SettingsFile)) {
         WriteSettingsFile(config.SettingsFile, f.Catalog);
-        log << QStringLiteral("settings file %1 written").arg(config.SettingsFile);
+        log << QStringLiteral("записан файл настроек %1").arg(config.SettingsFile);
     }
 
     // The rates were installed with the catalogue just now: the first start need not ask for them.
@@ -236,7 +236,7 @@ QStringList InstallConfiguration(const TInstallOptions& options)
         reg.OpenKey(DbConfigKey, false);
         reg.WriteString(QStringLiteral("DefaultConfig"), name);
     }
-    log << QStringLiteral("configuration %1 registered").arg(name);
+    log << QStringLiteral("конфигурация %1 зарегистрирована").arg(name);
     return log;
 }
 

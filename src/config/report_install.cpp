@@ -23,7 +23,7 @@ void CopyNew(const QString& from, const QString& to, QStringList& log)
     if (!QFile::copy(from, to))
         throw TError(QStringLiteral("Не удалось скопировать %1 в %2").arg(from, to));
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-    log << QStringLiteral("%1 copied").arg(QFileInfo(to).fileName());
+    log << QStringLiteral("скопирован %1").arg(QFileInfo(to).fileName());
 }
 
 QStringList RegisteredFiles(TDatabase& reportDb)
@@ -74,7 +74,7 @@ QStringList InstallReportTemplates(const QString& folder, const QString& reportD
         if (!q.exec())
             throw TError(QStringLiteral("Ошибка записи в список отчетов\r\n(%1)").arg(q.lastError().text()));
         known << reference;
-        log << QStringLiteral("report \"%1\" registered").arg(cells.at(0));
+        log << QStringLiteral("зарегистрирован отчет \"%1\"").arg(cells.at(0));
     }
     return log;
 }

@@ -46,10 +46,10 @@ TEST_F(CliTest, ShippedReportsPrintTheDemoOrderAndSelection)
     const QString shipped = QStringLiteral(DIRAVIR_DATA_DIR "/reports");
     const TCliRun install = Run({QStringLiteral("report"), QStringLiteral("install"), shipped});
     ASSERT_EQ(install.Exit, 0) << install.Err.toStdString();
-    EXPECT_EQ(install.Out.count(QStringLiteral("registered")), 6) << install.Out.toStdString();
+    EXPECT_EQ(install.Out.count(QStringLiteral("зарегистрирован отчет")), 6) << install.Out.toStdString();
     const TCliRun again = Run({QStringLiteral("report"), QStringLiteral("install"), shipped});
     EXPECT_EQ(again.Exit, 0);
-    EXPECT_FALSE(again.Out.contains(QStringLiteral("registered"))) << again.Out.toStdString();
+    EXPECT_FALSE(again.Out.contains(QStringLiteral("зарегистрирован отчет"))) << again.Out.toStdString();
     const TCliRun list = Run({QStringLiteral("report"), QStringLiteral("list")});
     ASSERT_EQ(list.Exit, 0) << list.Err.toStdString();
     const QStringList rows = list.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -32,21 +32,21 @@ TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError)
         int Exit;
         const char* Shows; // on standard output for exit code 0, else on standard error
     } cases[] = {
-        {Args({"--help"}), 0, "usage: diravir-cli COMMAND [ARGS]"},
+        {Args({"--help"}), 0, "Использование: diravir-cli КОМАНДА [ПАРАМЕТРЫ]"},
         {Args({"-h"}), 0, "  order matlist FILE"},
         {Args({"help"}), 0, "  sketch FILE POSNO"},
-        {Args({"order", "build", "--help"}), 0, "usage: diravir-cli order build IN.json OUT.kfo370 [--config NAME]"},
-        {Args({"help", "registry", "find"}), 0, "usage: diravir-cli registry find No|Customer|Object PREFIX"},
-        {Args({"sketch", "-h"}), 0, "usage: diravir-cli sketch FILE POSNO"},
+        {Args({"order", "build", "--help"}), 0, "Использование: diravir-cli order build IN.json OUT.kfo370 [--config NAME]"},
+        {Args({"help", "registry", "find"}), 0, "Использование: diravir-cli registry find No|Customer|Object PREFIX"},
+        {Args({"sketch", "-h"}), 0, "Использование: diravir-cli sketch FILE POSNO"},
         {Args({"order", "--help"}), 0, "  order recalc FILE"},
-        {Args({}), 2, "usage: diravir-cli COMMAND [ARGS]"},
+        {Args({}), 2, "Использование: diravir-cli КОМАНДА [ПАРАМЕТРЫ]"},
         {Args({"frobnicate"}), 2, "Неизвестная команда: frobnicate"},
         {Args({"order"}), 2, "  order show FILE [--json]"},
-        {Args({"order", "show"}), 2, "usage: diravir-cli order show FILE [--json] [--config NAME]"},
-        {Args({"config", "list", "extra"}), 2, "usage: diravir-cli config list\n"},
+        {Args({"order", "show"}), 2, "Использование: diravir-cli order show FILE [--json] [--config NAME]"},
+        {Args({"config", "list", "extra"}), 2, "Использование: diravir-cli config list\n"},
         {Args({"sketch", "a.kfo370", "001", "--png", "a.png", "--size", "1x1"}), 2,
-         "--size: ожидается ШИРИНАxВЫСОТА в пикселях, от 50 до 10000\nusage: diravir-cli sketch FILE POSNO"},
-        {Args({"gen-catalog", "--scale", "0"}), 2, "usage: diravir-cli gen-catalog --scale N --to DIR"},
+         "--size: ожидается ШИРИНАxВЫСОТА в пикселях, от 50 до 10000\nИспользование: diravir-cli sketch FILE POSNO"},
+        {Args({"gen-catalog", "--scale", "0"}), 2, "Использование: diravir-cli gen-catalog --scale N --to DIR"},
     };
     for (const auto& c : cases) {
         const QString name = c.Args.join(QLatin1Char(' '));
@@ -56,6 +56,10 @@ TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError)
         EXPECT_TRUE(shown.contains(S(c.Shows))) << name.toStdString() << "\n" << shown.toStdString();
         EXPECT_TRUE((c.Exit == 0 ? run.Err : run.Out).isEmpty()) << name.toStdString();
     }
+    // One usage line, not the command's own and then the dispatcher's.
+    const TCliRun db = Run(Args({"db", "init"}));
+    EXPECT_EQ(db.Exit, 2);
+    EXPECT_EQ(db.Err, S("Использование: diravir-cli db init --url postgresql://USER@HOST:PORT/DB\n"));
 }
 
 // Money with the currency's name and four decimals, counts with their noun, quantities without

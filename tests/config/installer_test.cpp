@@ -106,7 +106,7 @@ TEST_F(InstallerTest, TheShippedDemoComesWithItsReportsAndTheirLogo)
     const QStringList log = InstallShippedDemo(QStringLiteral("Демо"), Path(QStringLiteral("demo")), false);
     ASSERT_FALSE(log.isEmpty()) << "no demo catalogue shipped";
     const TStartConfig c = Registered(QStringLiteral("Демо"));
-    EXPECT_TRUE(log.contains(QStringLiteral("report \"Коммерческое предложение\" registered"))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("зарегистрирован отчет \"Коммерческое предложение\""))) << log.join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(c.ReportDir + QStringLiteral("/offer.xml")));
     // Printing looks for the logo the settings name in the catalogue folder.
     const QString logo = c.CatalogDir + QStringLiteral("/firm-logo.png");

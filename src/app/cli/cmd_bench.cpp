@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("bench [--scale N] [--dir DIR] [--orders DIR] [--load-only]   figures as one JSON object");
+const QString Usage = QStringLiteral("bench [--scale N] [--dir DIR] [--orders DIR] [--load-only]   замеры скорости и памяти одним объектом JSON");
 
 double Ms(const QElapsedTimer& timer)
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("config list   the registered database configurations");
+const QString Usage = QStringLiteral("config list   зарегистрированные конфигурации баз данных");
 
 int List(const QStringList& args)
 {

@@ -5,19 +5,13 @@
 #include "catalog/store_copy.h"
 
 namespace {
-const QString InitUsage = QStringLiteral("db init --url postgresql://USER@HOST:PORT/DB");
-const QString CopyUsage = QStringLiteral("db copy --from FOLDER --to postgresql://USER@HOST:PORT/DB [--force]");
-
-int WrongUsage(const QString& usage)
-{
-    PrintErr(QStringLiteral("usage: diravir-cli ") + usage + QLatin1Char('\n'));
-    return 2;
-}
+const QString InitUsage = QStringLiteral("db init --url postgresql://USER@HOST:PORT/DB   создает таблицы на сервере PostgreSQL");
+const QString CopyUsage = QStringLiteral("db copy --from FOLDER --to postgresql://USER@HOST:PORT/DB [--force]   переносит хранилища конфигурации на сервер");
 
 int Init(const QStringList& args)
 {
     if (args.size() != 2 || args[0] != QLatin1String("--url"))
-        return WrongUsage(InitUsage);
+        return UsageError(InitUsage);
     for (const QString& line : InitDatabase(args[1]))
         PrintOut(line + QLatin1Char('\n'));
     return 0;
@@ -36,12 +30,12 @@ int Copy(const QStringList& args)
         else if (args[i] == QLatin1String("--force"))
             force = true;
         else
-            return WrongUsage(CopyUsage);
+            return UsageError(CopyUsage);
     }
     if (from.isEmpty() || to.isEmpty())
-        return WrongUsage(CopyUsage);
+        return UsageError(CopyUsage);
     const QStringList log = CopyStores(from, to, force, [](const QString& table) {
-        PrintErr(QStringLiteral("copying %1...\n").arg(table));
+        PrintErr(QStringLiteral("копируется %1...\n").arg(table));
     });
     for (const QString& line : log)
         PrintOut(line + QLatin1Char('\n'));

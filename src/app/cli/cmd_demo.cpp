@@ -13,7 +13,7 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "demo [--orders DIR] [--config NAME] [--alternatives first|fail] [--debug-mode]   the reference orders built and priced");
+    "demo [--orders DIR] [--config NAME] [--alternatives first|fail] [--debug-mode]   эталонные заказы, построенные и рассчитанные");
 
 int Demo(const QStringList& args)
 {

@@ -15,7 +15,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "export tbm|vorne|xml DOCUMENT --out FILE [--firm-id ID] [--firm-name NAME] [--no N] [--date yyyy-mm-dd] "
-    "[--comment TEXT] [--upload] [--config NAME] [--convert]   the dealer request of an order or selection");
+    "[--comment TEXT] [--upload] [--config NAME] [--convert]   заявка дилера по заказу или выборке");
 
 // The request's own options; what is left goes to the common options.
 struct TExportOptions

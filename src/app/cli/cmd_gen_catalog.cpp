@@ -7,7 +7,7 @@
 namespace {
 
 const QString Usage =
-    QStringLiteral("gen-catalog --scale N --to DIR [--from DEMO_DIR]   scaled catalogue for benchmarks");
+    QStringLiteral("gen-catalog --scale N --to DIR [--from DEMO_DIR]   увеличенный каталог для замеров");
 
 int GenCatalog(const QStringList& args)
 {

@@ -6,7 +6,7 @@
 namespace {
 
 const QString Usage =
-    QStringLiteral("import --from DIR --to CATALOG_DIR [--codepage N]   a catalogue from Paradox tables or CSV files");
+    QStringLiteral("import --from DIR --to CATALOG_DIR [--codepage N]   каталог из таблиц Paradox или файлов CSV");
 
 int Import(const QStringList& args)
 {

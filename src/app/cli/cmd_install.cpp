@@ -7,8 +7,8 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "install --config NAME --root DIR [--catalog-from DIR] [--reports-from DIR] [--codepage N] [--default] [--force]\n"
-    "        [--registry-url URL|none] [--catalog-url URL|none] [--report-url URL|none]   registers a database "
-    "configuration with its folders");
+    "        [--registry-url URL|none] [--catalog-url URL|none] [--report-url URL|none]   регистрирует "
+    "конфигурацию базы данных с ее папками");
 
 int Install(const QStringList& args)
 {

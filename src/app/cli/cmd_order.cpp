@@ -15,13 +15,13 @@ namespace {
 const QString CommonOptions = QStringLiteral("[--config NAME] [--alternatives first|fail] [--convert] [--debug-mode]");
 
 const QString BuildUsage = QStringLiteral("order build IN.json OUT.kfo370 ") + CommonOptions +
-                           QStringLiteral("   order from JSON, calculated and saved");
+                           QStringLiteral("   заказ из JSON, рассчитанный и сохраненный");
 const QString ShowUsage =
-    QStringLiteral("order show FILE [--json] ") + CommonOptions + QStringLiteral("   the order as text or JSON");
+    QStringLiteral("order show FILE [--json] ") + CommonOptions + QStringLiteral("   заказ в виде текста или JSON");
 const QString RecalcUsage = QStringLiteral("order recalc FILE ") + CommonOptions +
-                            QStringLiteral("   reprices the included positions and saves");
+                            QStringLiteral("   пересчитывает включенные позиции и сохраняет");
 const QString MatListUsage = QStringLiteral("order matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
-                             QStringLiteral("   the merged material list");
+                             QStringLiteral("   сводный список материалов");
 
 QString Positions(int count)
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("paradox dump FILE [--codepage N]   a Paradox table as CSV");
+const QString Usage = QStringLiteral("paradox dump FILE [--codepage N]   таблица Paradox в виде CSV");
 
 int Dump(const QStringList& args)
 {

@@ -17,15 +17,15 @@ namespace {
 
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
 const QString AddUsage = QStringLiteral("registry add FILE... ") + CommonOptions +
-                         QStringLiteral("   register order files in the order registry");
+                         QStringLiteral("   регистрирует файлы заказов в реестре заказов");
 const QString ListUsage =
-    QStringLiteral("registry list [--json] ") + CommonOptions + QStringLiteral("   the registered orders");
+    QStringLiteral("registry list [--json] ") + CommonOptions + QStringLiteral("   зарегистрированные заказы");
 const QString FindUsage = QStringLiteral("registry find No|Customer|Object PREFIX [--json] ") + CommonOptions +
-                          QStringLiteral("   the first order whose field starts with the prefix");
+                          QStringLiteral("   первый заказ, поле которого начинается с префикса");
 const QString ArchiveUsage =
-    QStringLiteral("registry archive NO ") + CommonOptions + QStringLiteral("   the order file to the archive folder");
+    QStringLiteral("registry archive NO ") + CommonOptions + QStringLiteral("   переносит файл заказа в архив");
 const QString DeleteUsage = QStringLiteral("registry delete NO [--recycle] ") + CommonOptions +
-                            QStringLiteral("   the order file stays, or goes to the recycle folder");
+                            QStringLiteral("   удаляет заказ из реестра; файл остается или переносится в корзину");
 
 // Opens the session and reads the registry afresh; null after the message.
 TTable* OpenRegistry(TCliSession& session)

@@ -158,11 +158,11 @@ int Print(const QStringList& args)
     return 0;
 }
 
-const TCliCommand ListCommand(QStringLiteral("report list"), QStringLiteral("report list   the registered report templates"), List);
+const TCliCommand ListCommand(QStringLiteral("report list"), QStringLiteral("report list   зарегистрированные шаблоны отчетов"), List);
 const TCliCommand InstallCommand(QStringLiteral("report install"),
-                                 QStringLiteral("report install [DIR]   copies and registers the shipped templates"), Install);
+                                 QStringLiteral("report install [DIR]   копирует и регистрирует поставляемые шаблоны отчетов"), Install);
 const TCliCommand PrintCommand(QStringLiteral("report"),
-                               QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf   a report of an order or selection as PDF"),
+                               QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf   отчет по заказу или выборке в файл PDF"),
                                Print);
 
 } // namespace

@@ -19,11 +19,11 @@ namespace {
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
 
 const QString BuildUsage = QStringLiteral("selection build IN.json OUT.kfs370 ") + CommonOptions +
-                           QStringLiteral("   selection of order positions");
+                           QStringLiteral("   выборка позиций заказов");
 const QString ShowUsage = QStringLiteral("selection show FILE [--json] ") + CommonOptions +
-                          QStringLiteral("   the selection as text or JSON");
+                          QStringLiteral("   выборка в виде текста или JSON");
 const QString MatListUsage = QStringLiteral("selection matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
-                             QStringLiteral("   the material list of the included entries");
+                             QStringLiteral("   список материалов включенных позиций");
 
 // A path as given, or a stored reference ("%...") resolved against the orders folder.
 QString OrderPathOf(const QString& given)

@@ -9,7 +9,7 @@
 namespace {
 
 const QString SketchUsage = QStringLiteral(
-    "sketch FILE POSNO (--png OUT.png | --pdf OUT.pdf)... [--size WxH] [--options 0,1,2]   sketch of a position");
+    "sketch FILE POSNO (--png OUT.png | --pdf OUT.pdf)... [--size WxH] [--options 0,1,2]   эскиз позиции");
 
 bool ParseSize(const QString& text, QSize& size)
 {

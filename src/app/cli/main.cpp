@@ -67,7 +67,7 @@ QString Synopsis(const QString& usage)
 QString CommandHelp(const QString& usage)
 {
     const qsizetype end = usage.indexOf(Blanks);
-    QString text = QStringLiteral("usage: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n');
+    QString text = QStringLiteral("Использование: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n');
     if (end >= 0)
         text += QLatin1Char('\n') + usage.mid(end).trimmed() + QLatin1Char('\n');
     return text;
@@ -84,8 +84,8 @@ QString CommandList(const QString& firstWord = {})
 
 QString Usage()
 {
-    return QStringLiteral("usage: diravir-cli COMMAND [ARGS]\n"
-                          "       diravir-cli COMMAND --help   the command's usage\n\ncommands:\n") +
+    return QStringLiteral("Использование: diravir-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+                          "               diravir-cli КОМАНДА --help   справка по команде\n\nКоманды:\n") +
            CommandList();
 }
 
@@ -115,11 +115,11 @@ int NoCommand(const QStringList& args)
 {
     const QString group = CommandList(args.first());
     if (!group.isEmpty() && AsksForHelp(args)) {
-        PrintOut(QStringLiteral("usage: diravir-cli %1 COMMAND [ARGS]\n\ncommands:\n").arg(args.first()) + group);
+        PrintOut(QStringLiteral("Использование: diravir-cli %1 КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n").arg(args.first()) + group);
         return 0;
     }
     if (!group.isEmpty()) {
-        PrintErr(QStringLiteral("usage: diravir-cli %1 COMMAND [ARGS]\n\ncommands:\n").arg(args.first()) + group);
+        PrintErr(QStringLiteral("Использование: diravir-cli %1 КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n").arg(args.first()) + group);
         return 2;
     }
     PrintErr(QStringLiteral("Неизвестная команда: %1\n\n").arg(args.first()) + Usage());
@@ -161,7 +161,7 @@ const std::vector<TCliCommandInfo>& CliCommands()
 
 int UsageError(const QString& usage)
 {
-    PrintErr(QStringLiteral("usage: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n'));
+    PrintErr(QStringLiteral("Использование: diravir-cli ") + Synopsis(usage) + QLatin1Char('\n'));
     UsagePrinted = true;
     return 2;
 }
