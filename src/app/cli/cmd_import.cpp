@@ -31,11 +31,11 @@ int Import(const QStringList& args)
         return UsageError(Usage);
     const TImportReport report = ImportCatalog(from, to, codepage);
     for (const QString& w : report.Warnings)
-        PrintErr(QStringLiteral("warning: ") + w + QLatin1Char('\n'));
+        PrintErr(QStringLiteral("предупреждение: ") + w + QLatin1Char('\n'));
     for (const QString& t : report.Tables)
         PrintOut(t + QLatin1Char('\n'));
     if (!report.Missing.isEmpty())
-        PrintOut(QStringLiteral("not found: ") + report.Missing.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+        PrintOut(QStringLiteral("не найдены: ") + report.Missing.join(QStringLiteral(", ")) + QLatin1Char('\n'));
     return 0;
 }
 
