@@ -1,6 +1,5 @@
 #include "platform/db/query.h"
 
-#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -8,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "foundation/error.h"
 #include "platform/db/database.h"
