@@ -108,8 +108,11 @@ void TFirmInfoDlg::SetDetails(const TFirmDetails& d)
         {"Phone2Edit", &d.Phone2},     {"Phone3Edit", &d.Phone3},   {"FaxEdit", &d.Fax},
         {"EMailEdit", &d.EMail},       {"InternetEdit", &d.Internet}, {"INNEdit", &d.INN},
         {"AccountEdit", &d.Account},   {"DirectorEdit", &d.Director}, {"BookKeeperEdit", &d.BookKeeper}};
-    for (const auto& [name, value] : fields)
+    // A long value (a bank account line) shows from its beginning, not scrolled to its end.
+    for (const auto& [name, value] : fields) {
         Edit(name)->setText(*value);
+        Edit(name)->setCursorPosition(0);
+    }
     Image->clear();
     if (!d.Logo.isEmpty() && QFileInfo::exists(d.Logo))
         LoadPreview(d.Logo);

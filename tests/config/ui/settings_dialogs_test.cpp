@@ -82,9 +82,11 @@ TEST(FirmInfoDlg, OnlyOkCopiesTheTextsAsTyped)
     TFirmDetails details;
     details.Name = QStringLiteral("ООО \"Окна\"");
     details.Phone2 = QStringLiteral("222");
+    details.Account = QStringLiteral("р/с 40702810000000000001 в АО «Демобанк», БИК 043600000, к/с 30101810000000000600");
     WhenShown<TFirmInfoDlg>(
         [](TFirmInfoDlg& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Реквизиты фирмы"));
+            EXPECT_EQ(d.Edit("AccountEdit")->cursorPosition(), 0); // shown from its beginning
             EXPECT_EQ(d.Edit("NameEdit")->text(), QStringLiteral("ООО \"Окна\""));
             EXPECT_EQ(d.Edit("Phone2Edit")->text(), QStringLiteral("222"));
             d.Edit("NameEdit")->setText(QStringLiteral("Другая"));
