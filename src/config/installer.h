@@ -29,9 +29,10 @@ struct TInstallOptions
 // up (a second run over the same root only fills in what is missing).
 QStringList InstallConfiguration(const TInstallOptions& options);
 
-// The shipped demo catalogue with its settings file and report templates installed under `root` as the configuration
-// `name`, as the installation of a workshop would set one up; the lines of InstallConfiguration,
-// which it raises like. Empty, with nothing done, when no demo catalogue is shipped.
+// The shipped demo catalogue with its settings file and report templates installed under `root`
+// as the configuration `name`, as the installation of a workshop would set one up; the lines of
+// InstallConfiguration, which it raises like. Empty, with nothing done, when no demo catalogue is
+// shipped.
 QStringList InstallShippedDemo(const QString& name, const QString& root, bool makeDefault);
 
 struct TConfigurationInfo

@@ -5,8 +5,10 @@
 #include "catalog/store_copy.h"
 
 namespace {
-const QString InitUsage = QStringLiteral("db init --url postgresql://USER@HOST:PORT/DB   создает таблицы на сервере PostgreSQL");
-const QString CopyUsage = QStringLiteral("db copy --from FOLDER --to postgresql://USER@HOST:PORT/DB [--force]   переносит хранилища конфигурации на сервер");
+const QString InitUsage =
+    QStringLiteral("db init --url postgresql://USER@HOST:PORT/DB   создает таблицы на сервере PostgreSQL");
+const QString CopyUsage = QStringLiteral("db copy --from FOLDER --to postgresql://USER@HOST:PORT/DB [--force]   "
+                                         "переносит хранилища конфигурации на сервер");
 
 int Init(const QStringList& args)
 {
