@@ -14,8 +14,8 @@
 
 namespace {
 
-TFittingsEngine* Running = nullptr;      // the engine one of whose calls is running
-std::unique_ptr<TFittingsEngine> Owned;  // made by RegisterFittingsEngine, or on first need
+TFittingsEngine* Running = nullptr;     // the engine one of whose calls is running
+std::unique_ptr<TFittingsEngine> Owned; // made by RegisterFittingsEngine, or on first need
 
 // Puts an engine in force for the engine's functions while one of its calls runs, so that an
 // engine reached as an object reads its own catalogue whichever engine the model has.
@@ -33,8 +33,7 @@ private:
 
 } // namespace
 
-TFittingsEngine::TFittingsEngine(TDM* catalog)
-    : Bound(catalog), Remembered(std::make_unique<Engine::TCatalogAnswers>())
+TFittingsEngine::TFittingsEngine(TDM* catalog) : Bound(catalog), Remembered(std::make_unique<Engine::TCatalogAnswers>())
 {
 }
 
@@ -143,7 +142,9 @@ QList<TCurrencyRate> TFittingsEngine::CurrencyRates()
     TTable& t = Catalog().T_Currency;
     QList<TCurrencyRate> rates;
     for (t.First(); !t.Eof(); t.Next())
-        rates.append(TCurrencyRate{t.FieldByName(QStringLiteral("ID")).AsInteger(), t.FieldByName(QStringLiteral("Value")).AsFloat()});
+        rates.append(TCurrencyRate{t.FieldByName(QStringLiteral("ID")).AsInteger(),
+                                   t.FieldByName(QStringLiteral("Value")).AsFloat(),
+                                   t.FieldByName(QStringLiteral("Dec")).AsInteger()});
     return rates;
 }
 

@@ -41,24 +41,61 @@ TMessageHandler* Installed = nullptr;
 
 } // namespace
 
-TMessageHandler& Messages() { return Installed ? *Installed : DefaultHandler; }
-void InstallMessageHandler(TMessageHandler* handler) { Installed = handler; }
+TMessageHandler& Messages()
+{
+    return Installed ? *Installed : DefaultHandler;
+}
+void InstallMessageHandler(TMessageHandler* handler)
+{
+    Installed = handler;
+}
 
-void ShowError(const QString& text) { Messages().Error(text); }
+void ShowError(const QString& text)
+{
+    Messages().Error(text);
+}
 void ShowErrorDetail(const QString& text, const QString& detail)
 {
     Messages().Error(text + QStringLiteral("\r\n[") + detail + QStringLiteral("]"));
 }
-void ShowWarning(const QString& text) { Messages().Warning(text); }
-void ShowInformation(const QString& text) { Messages().Information(text); }
-bool ShowConfirm(const QString& text) { return Messages().Confirm(text); }
-bool ShowConfirmOrAbort(const QString& text) { return Messages().ConfirmOrAbort(text); }
-int ShowYesNoCancel(const QString& text) { return Messages().YesNoCancel(text); }
+void ShowWarning(const QString& text)
+{
+    Messages().Warning(text);
+}
+void ShowInformation(const QString& text)
+{
+    Messages().Information(text);
+}
+bool ShowConfirm(const QString& text)
+{
+    return Messages().Confirm(text);
+}
+bool ShowConfirmOrAbort(const QString& text)
+{
+    return Messages().ConfirmOrAbort(text);
+}
+int ShowYesNoCancel(const QString& text)
+{
+    return Messages().YesNoCancel(text);
+}
+int ShowChooseToSave(const QStringList& documents, QList<bool>& chosen)
+{
+    return Messages().ChooseToSave(documents, chosen);
+}
 int BtnDlg2(const QString& text, const QString& button1, const QString& button2, const QString& caption)
 {
     return Messages().Question(text, button1, button2, caption);
 }
 
-void BeginWait() { Messages().BeginWait(TWaitCursor::Hourglass); }
-void BeginDbWait() { Messages().BeginWait(TWaitCursor::Database); }
-void EndWait() { Messages().EndWait(); }
+void BeginWait()
+{
+    Messages().BeginWait(TWaitCursor::Hourglass);
+}
+void BeginDbWait()
+{
+    Messages().BeginWait(TWaitCursor::Database);
+}
+void EndWait()
+{
+    Messages().EndWait();
+}

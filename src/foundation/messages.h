@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The system's modal questions and notices. The core never shows a window itself: it calls the
 // installed handler, which is the Qt dialogs in the application, a printing handler in the
 // command-line tool and a scripted one in tests.
-// The captions of the four boxes.
-inline constexpr const char* ErrorCaption = "Error";
-inline constexpr const char* WarningCaption = "Warning";
-inline constexpr const char* InformationCaption = "Information";
-inline constexpr const char* ConfirmCaption = "Confirm";
+// The captions of the four boxes, as the platform's standard boxes read on a Russian desktop.
+inline const QString ErrorCaption = QStringLiteral("Ошибка");
+inline const QString WarningCaption = QStringLiteral("Предупреждение");
+inline const QString InformationCaption = QStringLiteral("Информация");
+inline const QString ConfirmCaption = QStringLiteral("Подтверждение");
 
 enum class TWaitCursor { Hourglass, Database };
 
@@ -32,7 +34,16 @@ public:
     // Without a box of its own a handler asks the two-button question, closed for Cancel.
     virtual int YesNoCancel(const QString& text)
     {
-        return Question(text, QStringLiteral("Да"), QStringLiteral("Нет"), QString::fromLatin1(ConfirmCaption));
+        return Question(text, QStringLiteral("Да"), QStringLiteral("Нет"), ConfirmCaption);
+    }
+
+    // Which changed documents to save before the program ends: 1 saves those left ticked in
+    // `chosen` (every one is ticked on entry), 2 saves none, 0 keeps the program open. Without a
+    // list of its own a handler asks once about all of them.
+    virtual int ChooseToSave(const QStringList& documents, QList<bool>& chosen)
+    {
+        chosen = QList<bool>(documents.size(), true);
+        return YesNoCancel(QStringLiteral("Сохранить изменения?\r\n") + documents.join(QStringLiteral("\r\n")));
     }
 
     virtual void BeginWait(TWaitCursor) {}
@@ -55,8 +66,9 @@ bool ShowConfirmOrAbort(const QString& text);
 // 1 Yes, 2 No, 0 Cancel.
 int ShowYesNoCancel(const QString& text);
 int BtnDlg2(const QString& text, const QString& button1, const QString& button2, const QString& caption);
+// The exit question over the changed documents (TMessageHandler::ChooseToSave).
+int ShowChooseToSave(const QStringList& documents, QList<bool>& chosen);
 
 void BeginWait();
 void BeginDbWait();
 void EndWait();
-

@@ -8,7 +8,10 @@
 
 namespace {
 
-[[noreturn]] void Overflow() { throw TError(QStringLiteral("Переполнение денежной величины")); }
+[[noreturn]] void Overflow()
+{
+    throw TError(QStringLiteral("Переполнение денежной величины"));
+}
 
 } // namespace
 
@@ -37,6 +40,17 @@ TMoney TMoney::Parse(const QString& text)
     return FromDouble(value);
 }
 
+TMoney TMoney::RoundedTo(int decimals) const
+{
+    static constexpr std::int64_t Scale[] = {10000, 1000, 100, 10, 1};
+    const std::int64_t step = Scale[std::clamp(decimals, 0, 4)];
+    const std::int64_t rest = Value % step;
+    std::int64_t rounded = Value - rest;
+    if (2 * std::abs(rest) >= step)
+        rounded += Value < 0 ? -step : step;
+    return TMoney(rounded);
+}
+
 QString TMoney::ToString(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
@@ -48,7 +62,8 @@ QString TMoney::ToString(int decimals) const
     if (2 * std::abs(rest) > step || (2 * std::abs(rest) == step && (units % 2 != 0)))
         units += Value < 0 ? -1 : 1;
     const bool negative = units < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
     std::uint64_t divisor = 1;
     for (int i = 0; i < decimals; ++i)
         divisor *= 10;

@@ -26,6 +26,8 @@ public:
 
     // Plain decimal text with a point and exactly `decimals` places (0..4), rounded half to even.
     QString ToString(int decimals = 4) const;
+    // Rounded to `decimals` places (0..4), half away from zero: how amounts on paper are rounded.
+    TMoney RoundedTo(int decimals) const;
 
     TMoney operator+(TMoney other) const;
     TMoney operator-(TMoney other) const;

@@ -15,8 +15,8 @@ class TokfOrder;
 // The shape of a new position as the position dialog enters it, in millimetres.
 struct TOutlineShape
 {
-    int Width = 0;  // B
-    int Height = 0; // H
+    int Width = 0;           // B
+    int Height = 0;          // H
     std::uint8_t Figure = 0; // 0 rectangle, 1 and 2 two sashes, 3..6 trapezoids and triangles, 7 arch
     int X = 0;
     int Y = 0;
@@ -35,8 +35,9 @@ struct TFittingsChoice
     int OpenType = 0;
     float ProfWidth = 0;
     float ProfThickness = 0;
-    TComplectChoice First;  // left-sash page
+    TComplectChoice First; // left-sash page
     TComplectChoice Second;
+    friend bool operator==(const TFittingsChoice&, const TFittingsChoice&) = default;
 };
 
 struct TOverallSize

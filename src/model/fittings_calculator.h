@@ -33,11 +33,12 @@ struct TArticlePriceData
     int PriceGrp = 0;
 };
 
-// One Currency row: its code and value.
+// One Currency row: its code, value and the decimals its amounts are printed with.
 struct TCurrencyRate
 {
     int ID = 0;
     double Value = 0;
+    int Decimals = 2;
 };
 
 class TFittingsCalculator
@@ -72,7 +73,7 @@ public:
     // The field Reduce_<column + 1> of the PriceGrp row whose GroupID is the group; nothing when
     // there is no such row.
     virtual std::optional<double> PriceGroupMarkup(int groupId, int column) = 0;
-    // Every Currency row in table order, with ID and Value.
+    // Every Currency row in table order, with ID, Value and Dec.
     virtual QList<TCurrencyRate> CurrencyRates() = 0;
 };
 

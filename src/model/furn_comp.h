@@ -27,6 +27,7 @@ struct TComplectChoice
     QStringList ExtraComplects;
 
     bool NoComplects() const; // all seven codes empty
+    friend bool operator==(const TComplectChoice&, const TComplectChoice&) = default;
 };
 
 // The fittings complect of a sash: the codes chosen for it, the display attributes of the chosen
@@ -98,8 +99,8 @@ public:
 
     // Merges into an equal line unless noMerge; ignores an empty article, a count of 0 and a
     // virtual article. A merged or new line without noMerge keeps no history.
-    void AddItem(const QString& id, const QString& parentComplect, const QString& history, bool noMerge,
-                 double length, const QString& comment, int count, int sideNo);
+    void AddItem(const QString& id, const QString& parentComplect, const QString& history, bool noMerge, double length,
+                 const QString& comment, int count, int sideNo);
     int FindItem(const QString& id, const QString& parentComplect, double length, int sideNo,
                  const QString& comment) const;
     int FindArticle(const QString& id) const;

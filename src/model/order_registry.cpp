@@ -3,6 +3,7 @@
 #include "catalog/data_module.h"
 #include "foundation/error.h"
 #include "foundation/ole_date.h"
+#include "model/document_totals.h"
 #include "model/order.h"
 #include "model/order_files.h"
 
@@ -14,7 +15,10 @@ class TRegistryScope
 {
 public:
     explicit TRegistryScope(TTable& table)
-        : Table(table), WasOpen(table.Active()), OldFilter(table.Filter()), OldFiltered(table.Filtered())
+        : Table(table),
+          WasOpen(table.Active()),
+          OldFilter(table.Filter()),
+          OldFiltered(table.Filtered())
     {
         if (!WasOpen)
             Table.Open();
@@ -92,7 +96,7 @@ void RegisterOrder(const TokfOrder& order, const QString& fileName, const QStrin
     field("Phone").SetAsString(order.Phone);
     field("Object").SetAsString(order.Object);
     field("Address").SetAsString(order.Address);
-    field("Cost").SetAsCurrency(order.TotalWithNDS());
+    field("Cost").SetAsCurrency(PrintedTotals(order).Total);
     field("Currency").SetAsInteger(order.Currency);
     field("OrderFile").SetAsString(OrderFileReference(fileName));
     table.Post();

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/wait_guard.h"
+#include "model/document_totals.h"
 #include "model/file_moves.h"
 #include "model/order.h"
 #include "model/order_files.h"
@@ -34,7 +35,8 @@ private:
 
 QString AlreadyRegistered(const QString& number)
 {
-    return QStringLiteral("Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")
+    return QStringLiteral(
+               "Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")
         .arg(number);
 }
 
@@ -80,7 +82,8 @@ TOutcome RegisterOrderFile(TTable& table, const QString& path)
             return TOutcome::Skipped;
         }
         return ShowConfirmOrAbort(
-                   QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?").arg(reason))
+                   QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?")
+                       .arg(reason))
                    ? TOutcome::Skipped
                    : TOutcome::Aborted;
     }
@@ -106,7 +109,10 @@ QString RegistryFieldName(TRegistryField field)
     return NoField;
 }
 
-QString RegisteredOrderPath(const QString& reference) { return LocateStoredFile(OrderFilePath(reference)); }
+QString RegisteredOrderPath(const QString& reference)
+{
+    return LocateStoredFile(OrderFilePath(reference));
+}
 
 void SetOrderRowFields(TTable& table, const TokfOrder& order)
 {
@@ -115,7 +121,7 @@ void SetOrderRowFields(TTable& table, const TokfOrder& order)
     table.FieldByName(QStringLiteral("Phone")).SetAsString(order.Phone);
     table.FieldByName(QStringLiteral("Object")).SetAsString(order.Object);
     table.FieldByName(QStringLiteral("Address")).SetAsString(order.Address);
-    table.FieldByName(QStringLiteral("Cost")).SetAsCurrency(order.TotalWithNDS());
+    table.FieldByName(QStringLiteral("Cost")).SetAsCurrency(PrintedTotals(order).Total);
     table.FieldByName(QStringLiteral("Currency")).SetAsInteger(order.Currency);
 }
 

@@ -59,7 +59,10 @@ int CompareKeys(std::initializer_list<std::pair<const QString*, const QString*>>
 
 } // namespace
 
-void TokfOrderSelectionItem::SetOrderPath(const QString& path) { OrderFile = OrderFileReference(path); }
+void TokfOrderSelectionItem::SetOrderPath(const QString& path)
+{
+    OrderFile = OrderFileReference(path);
+}
 
 void TokfOrderSelectionItem::Write(TSpecStream& stream) const
 {
@@ -86,7 +89,9 @@ void TokfOrderSelectionItem::Read(TSpecStream& stream, const QString&)
     const qint64 at = stream.Position();
     OrderFile = in.String();
     if (ReferenceLeavesOrdersFolder(OrderFile))
-        throw TStreamError(QStringLiteral("Ссылка на файл заказа «%1» ведёт за пределы папки заказов (позиция %2)").arg(OrderFile).arg(at));
+        throw TStreamError(QStringLiteral("Ссылка на файл заказа «%1» ведёт за пределы папки заказов (позиция %2)")
+                               .arg(OrderFile)
+                               .arg(at));
 }
 
 TokfOrderSelection::TokfOrderSelection() : Signature(SelectionSignature()), Version(SelectionFormatVersion())
@@ -140,6 +145,11 @@ int TokfOrderSelection::IndexOf(const QString& orderNo, const QString& posNo) co
 QString TokfOrderSelection::OrderPath(const TokfOrderSelectionItem& entry) const
 {
     return OrderFilePath(entry.OrderFile);
+}
+
+bool TokfOrderSelection::OrderFileFound(const TokfOrderSelectionItem& entry) const
+{
+    return QFileInfo::exists(LocateStoredFile(OrderPath(entry)));
 }
 
 TokfConstruction* TokfOrderSelection::EntryPosition(const TokfOrderSelectionItem& entry) const
@@ -278,15 +288,18 @@ bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
     const QString current = SelectionFormatVersion();
     if (Version != current) {
         if (IsVersionOlder(Version, current)) {
-            if (!ShowConfirm(QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
-                                 .arg(Version, current)))
+            if (!ShowConfirm(
+                    QStringLiteral(
+                        "Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
+                        .arg(Version, current)))
                 return false;
             converted = true;
         } else {
-            ShowWarning(QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, чем текущая.\r\n"
-                                       "Данный модуль поддерживает файлы выборки\r\nверсии не старше: %1!\r\n"
-                                       "Загружаемая версия: %2")
-                            .arg(current, Version));
+            ShowWarning(
+                QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, чем текущая.\r\n"
+                               "Данный модуль поддерживает файлы выборки\r\nверсии не старше: %1!\r\n"
+                               "Загружаемая версия: %2")
+                    .arg(current, Version));
             return false;
         }
     }

@@ -81,6 +81,8 @@ public:
     int IndexOf(const QString& orderNo, const QString& posNo) const;
     // The full path of the entry's order file, upper-cased.
     QString OrderPath(const TokfOrderSelectionItem& entry) const;
+    // Whether the entry's order file is still there (an order may have been recycled or archived).
+    bool OrderFileFound(const TokfOrderSelectionItem& entry) const;
     // The entry's position loaded from its order; the caller frees the position's Order. nullptr
     // when the file is missing, cannot be loaded or has no such position.
     TokfConstruction* EntryPosition(const TokfOrderSelectionItem& entry) const;

@@ -11,10 +11,12 @@
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
 #include "model/construction.h"
+#include "model/document_totals.h"
 #include "model/flugel.h"
 #include "model/furn_comp.h"
 #include "model/furn_item.h"
 #include "model/order.h"
+#include "model/pricing.h"
 #include "model/selection.h"
 #include "platform/db/table.h"
 #include "platform/report/picture_view.h"
@@ -34,16 +36,29 @@ TTable* CatalogTable(TTable TDM::*table)
     return dm ? &(dm->*table) : nullptr;
 }
 
-QString NameOf(TTable TDM::*table, const QString& keyField, const QVariant& key, const QString& field = QStringLiteral("Name"))
+QString NameOf(TTable TDM::*table, const QString& keyField, const QVariant& key,
+               const QString& field = QStringLiteral("Name"))
 {
     TTable* t = CatalogTable(table);
     return t ? CatalogText(KeyedValue(*t, keyField, key, field)) : QString();
 }
 
-QString SystemName(const QString& id) { return NameOf(&TDM::T_SysList, QStringLiteral("ID"), id); }
-QString KeeperSystemName(const QString& id) { return NameOf(&TDM::T_SysProf, QStringLiteral("SchlSysID"), id); }
-QString ColorName(const QString& id) { return NameOf(&TDM::T_Color, QStringLiteral("Color"), id); }
-QString CurrencyShortName(int id) { return NameOf(&TDM::T_Currency, QStringLiteral("ID"), id); }
+QString SystemName(const QString& id)
+{
+    return NameOf(&TDM::T_SysList, QStringLiteral("ID"), id);
+}
+QString KeeperSystemName(const QString& id)
+{
+    return NameOf(&TDM::T_SysProf, QStringLiteral("SchlSysID"), id);
+}
+QString ColorName(const QString& id)
+{
+    return NameOf(&TDM::T_Color, QStringLiteral("Color"), id);
+}
+QString CurrencyShortName(int id)
+{
+    return NameOf(&TDM::T_Currency, QStringLiteral("ID"), id);
+}
 
 QString CatalogField(const QString& id, const QString& field)
 {
@@ -76,7 +91,9 @@ QString NoteText(const QStringList& lines)
 QString PropertyKeys(const TokfFurnComp& complect, bool printableOnly)
 {
     QString text = complect.Properties.join(QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(";")).replace(QLatin1Char('\n'), QLatin1Char(';')).replace(QLatin1Char('\r'), QLatin1Char(';'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(";"))
+        .replace(QLatin1Char('\n'), QLatin1Char(';'))
+        .replace(QLatin1Char('\r'), QLatin1Char(';'));
     QStringList keys;
     TTable* props = CatalogTable(&TDM::T_SysProp);
     if (!props)
@@ -122,10 +139,8 @@ QString CatalogText(const QVariant& value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return ExprNumberText(value.toDouble());
-    default:
-        return value.toString();
+    case QMetaType::Float: return ExprNumberText(value.toDouble());
+    default: return value.toString();
     }
 }
 
@@ -152,7 +167,10 @@ TDM_Report::~TDM_Report()
         Newest = Previous;
 }
 
-TDM_Report* TDM_Report::Current() { return Newest; }
+TDM_Report* TDM_Report::Current()
+{
+    return Newest;
+}
 
 void TDM_Report::DeclareSources()
 {
@@ -367,6 +385,14 @@ bool TDM_Report::FirmValue(const QString& name, TExprValue& value) const
     return false;
 }
 
+int TDM_Report::ListDecimals() const
+{
+    const int currency = CurOrder       ? CurOrder->Currency
+                         : CurSelection ? CurSelection->Currency
+                                        : PricingContext().Currency;
+    return DocumentDecimals(currency);
+}
+
 bool TDM_Report::OrderValue(const QString& name, TExprValue& value) const
 {
     using TGetter = std::function<TExprValue(const TokfOrder&)>;
@@ -386,11 +412,15 @@ bool TDM_Report::OrderValue(const QString& name, TExprValue& value) const
         {QStringLiteral("_ORDER_GETTOTALNDS"), [](const TokfOrder& o) { return TExprValue(o.TotalNDS); }},
         {QStringLiteral("_ORDER_SHOWINCLUDENDS"), [](const TokfOrder& o) { return TExprValue(o.ShowIncludingNDS); }},
         {QStringLiteral("_ORDER_NDSTAX"), [](const TokfOrder& o) { return TExprValue(DecimalValue(o.NDSTax)); }},
-        {QStringLiteral("_ORDER_CURRENCY"), [](const TokfOrder& o) { return TExprValue(CurrencyShortName(o.Currency)); }},
-        // The order's totals as the order window shows them, so that a printed offer agrees with it.
-        {QStringLiteral("_ORDER_TOTALCOST"), [](const TokfOrder& o) { return TExprValue(o.TotalCost().ToDouble()); }},
-        {QStringLiteral("_ORDER_TOTALNDSSUM"), [](const TokfOrder& o) { return TExprValue(o.TotalNDSSum().ToDouble()); }},
-        {QStringLiteral("_ORDER_TOTALWITHNDS"), [](const TokfOrder& o) { return TExprValue(o.TotalWithNDS().ToDouble()); }},
+        {QStringLiteral("_ORDER_CURRENCY"),
+         [](const TokfOrder& o) { return TExprValue(CurrencyShortName(o.Currency)); }},
+        // The totals as printed, which the order window and the registry show too.
+        {QStringLiteral("_ORDER_TOTALCOST"),
+         [](const TokfOrder& o) { return TExprValue(PrintedTotals(o).Net.ToDouble()); }},
+        {QStringLiteral("_ORDER_TOTALNDSSUM"),
+         [](const TokfOrder& o) { return TExprValue(PrintedTotals(o).Vat.ToDouble()); }},
+        {QStringLiteral("_ORDER_TOTALWITHNDS"),
+         [](const TokfOrder& o) { return TExprValue(PrintedTotals(o).Total.ToDouble()); }},
     };
     if (const auto it = getters.constFind(name); it != getters.constEnd()) {
         value = it.value()(*CurOrder);
@@ -415,17 +445,26 @@ bool TDM_Report::PositionValue(const QString& name, TExprValue& value) const
         {QStringLiteral("_POS_NO"), [](const TokfConstruction& p) { return TExprValue(p.PosNo); }},
         {QStringLiteral("_POS_NAME"), [](const TokfConstruction& p) { return TExprValue(p.Name); }},
         {QStringLiteral("_POS_NUMBER"), [](const TokfConstruction& p) { return TExprValue(p.Number); }},
-        {QStringLiteral("_POS_OBJECTTYPE"), [](const TokfConstruction& p) { return TExprValue(static_cast<int>(p.ObjectType)); }},
+        {QStringLiteral("_POS_OBJECTTYPE"),
+         [](const TokfConstruction& p) { return TExprValue(static_cast<int>(p.ObjectType)); }},
         {QStringLiteral("_POS_NOTE"), [](const TokfConstruction& p) { return TExprValue(NoteText(p.Note)); }},
-        {QStringLiteral("_POS_PROFSYS"), [](const TokfConstruction& p) { return TExprValue(KeeperSystemName(p.ProfSys)); }},
+        {QStringLiteral("_POS_PROFSYS"),
+         [](const TokfConstruction& p) { return TExprValue(KeeperSystemName(p.ProfSys)); }},
         {QStringLiteral("_POS_FURNSYS"), [](const TokfConstruction& p) { return TExprValue(SystemName(p.FurnSys)); }},
         {QStringLiteral("_POS_COLOR"), [](const TokfConstruction& p) { return TExprValue(ColorName(p.Color)); }},
         // The price of one piece, the cost of the line and the overall size, for offers and invoices.
-        {QStringLiteral("_POS_PRICE"), [](const TokfConstruction& p) { return TExprValue(p.Price.ToDouble()); }},
-        {QStringLiteral("_POS_COST"), [](const TokfConstruction& p) { return TExprValue(p.Cost().ToDouble()); }},
         {QStringLiteral("_POS_WIDTH"), [](const TokfConstruction& p) { return TExprValue(p.OverallSize().Width); }},
         {QStringLiteral("_POS_HEIGHT"), [](const TokfConstruction& p) { return TExprValue(p.OverallSize().Height); }},
     };
+    // Printed as the totals count them: rounded to the document currency's decimals.
+    if (name == QLatin1String("_POS_PRICE")) {
+        value = PrintedPrice(*CurPosition, ListDecimals()).ToDouble();
+        return true;
+    }
+    if (name == QLatin1String("_POS_COST")) {
+        value = PrintedCost(*CurPosition, ListDecimals()).ToDouble();
+        return true;
+    }
     if (const auto it = getters.constFind(name); it != getters.constEnd()) {
         value = it.value()(*CurPosition);
         return true;
@@ -444,7 +483,8 @@ bool TDM_Report::SelectionValue(const QString& name, TExprValue& value) const
         {QStringLiteral("_SEL_ORDERLIST"), [](const TokfOrderSelection& s) { return TExprValue(s.OrderNumbers()); }},
         {QStringLiteral("_SEL_PRICEGROUPNO"), [](const TokfOrderSelection& s) { return TExprValue(s.PriceGroupNo); }},
         {QStringLiteral("_SEL_NDSTAX"), [](const TokfOrderSelection& s) { return TExprValue(DecimalValue(s.NDSTax)); }},
-        {QStringLiteral("_SEL_CURRENCY"), [](const TokfOrderSelection& s) { return TExprValue(CurrencyShortName(s.Currency)); }},
+        {QStringLiteral("_SEL_CURRENCY"),
+         [](const TokfOrderSelection& s) { return TExprValue(CurrencyShortName(s.Currency)); }},
     };
     if (const auto it = getters.constFind(name); it != getters.constEnd()) {
         value = it.value()(*CurSelection);
@@ -470,14 +510,16 @@ bool TDM_Report::MatLineValue(const QString& name, TExprValue& value) const
     else if (name == QLatin1String("_OMS_NAME") || name == QLatin1String("_OMS_UNIT")) {
         if (!ArticleExists(line.ID))
             throw TError(QStringLiteral("В каталоге отсутствуют данные для [%1]!\r\n(Поиск [%2] через [Код])")
-                             .arg(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Наименование") : QStringLiteral("Ед.изм")));
-        value = CatalogField(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Name") : QStringLiteral("Unit"));
+                             .arg(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Наименование")
+                                                                              : QStringLiteral("Ед.изм")));
+        value =
+            CatalogField(line.ID, name == QLatin1String("_OMS_NAME") ? QStringLiteral("Name") : QStringLiteral("Unit"));
     } else if (name == QLatin1String("_OMS_NUMBER"))
         value = DecimalValue(line.Quantity);
     else if (name == QLatin1String("_OMS_PRICE"))
-        value = line.Price.ToDouble();
+        value = line.Price.RoundedTo(ListDecimals()).ToDouble();
     else if (name == QLatin1String("_OMS_COST"))
-        value = line.Cost.ToDouble();
+        value = PrintedLineCost(line.Price, line.Quantity, ListDecimals()).ToDouble();
     else
         return false;
     return true;
@@ -501,9 +543,12 @@ bool TDM_Report::ComplectValue(const QString& name, TExprValue& value) const
     else if (name == QLatin1String("_CFCS_FURNCOLOR"))
         value = ColorName(c.Color);
     else if (name == QLatin1String("_CFCS_COMPLECTNAME"))
-        value = comps ? CatalogText(KeyedValue(*comps, QStringLiteral("ID"), c.MainComplect, QStringLiteral("PrintName"))) : QString();
+        value = comps
+                    ? CatalogText(KeyedValue(*comps, QStringLiteral("ID"), c.MainComplect, QStringLiteral("PrintName")))
+                    : QString();
     else if (name == QLatin1String("_CFCS_PRINTABLE"))
-        value = comps && KeyedValue(*comps, QStringLiteral("ID"), c.MainComplect, QStringLiteral("Printable")).toInt() == 1;
+        value =
+            comps && KeyedValue(*comps, QStringLiteral("ID"), c.MainComplect, QStringLiteral("Printable")).toInt() == 1;
     else if (name == QLatin1String("_CFCS_PROPERTY"))
         value = PropertyKeys(c, true);
     else if (name == QLatin1String("_CFCS_ALLPROPERTY"))
@@ -540,9 +585,11 @@ bool TDM_Report::ItemValue(const QString& name, TExprValue& value) const
         value = item.ParentComplect;
     else if (name == QLatin1String("_FCIS_PARENTCOMPLECT_NAME")) {
         TTable* comps = CatalogTable(&TDM::T_FrnComp);
-        const QVariant found = comps ? KeyedValue(*comps, QStringLiteral("ID"), item.ParentComplect, QStringLiteral("Name")) : QVariant();
+        const QVariant found =
+            comps ? KeyedValue(*comps, QStringLiteral("ID"), item.ParentComplect, QStringLiteral("Name")) : QVariant();
         if (found.isNull())
-            throw TError(QStringLiteral("В БД комплектов фурнитур отсутствуют\r\nданные для комплекта [%1]").arg(item.ParentComplect));
+            throw TError(QStringLiteral("В БД комплектов фурнитур отсутствуют\r\nданные для комплекта [%1]")
+                             .arg(item.ParentComplect));
         value = CatalogText(found);
     } else if (name == QLatin1String("_FCIS_LENGTH"))
         value = DecimalValue(item.Length);
@@ -622,7 +669,9 @@ bool TDM_Report::CallFunction(const QString& name, const QStringList& arguments,
         }
         TMoneyWordForms forms;
         if (TTable* currencies = CatalogTable(&TDM::T_Currency)) {
-            auto field = [&](const char* f) { return KeyedValue(*currencies, QStringLiteral("ID"), CurOrder->Currency, QString::fromLatin1(f)); };
+            auto field = [&](const char* f) {
+                return KeyedValue(*currencies, QStringLiteral("ID"), CurOrder->Currency, QString::fromLatin1(f));
+            };
             forms.Nominative = CatalogText(field("Nominative"));
             forms.Genitive = CatalogText(field("Genitive"));
             forms.GenitivePlural = CatalogText(field("GenitivePlural"));

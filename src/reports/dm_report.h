@@ -78,6 +78,8 @@ private:
 
     QString Argument(const QStringList& arguments, int index) const;
     void InitMatList(const QString& sort, bool selection);
+    // Decimals of the printed document's currency.
+    int ListDecimals() const;
 
     TokfOrder* CurOrder = nullptr;
     TokfOrderSelection* CurSelection = nullptr;

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "config/setup.h"
-#include "foundation/cp1251.h"
 #include "data_catalog/demo_engine_fixture.h"
+#include "foundation/cp1251.h"
 #include "model/order.h"
 #include "model/order_json.h"
 #include "model/selection.h"
 #include "platform/report/report.h"
 #include "reports/dm_report.h"
+#include "reports/missing_orders.h"
 #include "support/demo_order.h"
 #include "support/scripted_messages.h"
 
@@ -93,18 +94,44 @@ TEST_F(ReportModuleTest, PositionsAreTheIncludedOnesAndComplectsStopAtALeftSashW
     QStringList complects;
     for (Module.frdOrderPosSpec.First(); !Module.frdOrderPosSpec.Eof(); Module.frdOrderPosSpec.Next()) {
         int items = 0;
-        for (Module.frdFrameFurnCompSpec.First(); !Module.frdFrameFurnCompSpec.Eof(); Module.frdFrameFurnCompSpec.Next())
-            for (Module.frdFurnCompItemSpec.First(); !Module.frdFurnCompItemSpec.Eof(); Module.frdFurnCompItemSpec.Next())
+        for (Module.frdFrameFurnCompSpec.First(); !Module.frdFrameFurnCompSpec.Eof();
+             Module.frdFrameFurnCompSpec.Next())
+            for (Module.frdFurnCompItemSpec.First(); !Module.frdFurnCompItemSpec.Eof();
+                 Module.frdFurnCompItemSpec.Next())
                 ++items;
         complects << Value(QStringLiteral("_POS_NO")) + QLatin1Char(':') + QString::number(items);
     }
-    EXPECT_EQ(complects, QStringList({"001:" + QString::number(Order.Position(0).Flugel1.Complect->ItemCount()), "003:0"}));
+    EXPECT_EQ(complects,
+              QStringList({"001:" + QString::number(Order.Position(0).Flugel1.Complect->ItemCount()), "003:0"}));
 
     for (int i = 0; i < Order.PositionCount(); ++i)
         Order.Position(i).Included = false;
     Module.frdOrderPosSpec.First();
     EXPECT_TRUE(Module.frdOrderPosSpec.Eof());
     EXPECT_EQ(Value(QStringLiteral("_POS_NO")), QStringLiteral("<none>"));
+}
+
+// The offer adds up as printed: price x count = cost, the costs make "Итого", "Итого" + "НДС" makes
+// "Всего к оплате", and the amount in words says that total.
+TEST_F(ReportModuleTest, OfferFiguresAddUpAsPrinted)
+{
+    Order.TotalNDS = true;
+    Order.Position(0).Price = TMoney::Parse(QStringLiteral("6299.535")); // two pieces
+    Order.Position(2).Price = TMoney::Parse(QStringLiteral("1234.565"));
+    Order.Position(2).Number = 3;
+    auto number = [&](const char* expression) { return Report.Evaluate(QString::fromLatin1(expression)).ToNumber(); };
+
+    Module.frdOrderPosSpec.First();
+    EXPECT_DOUBLE_EQ(number("_POS_PRICE"), 6299.54);
+    EXPECT_DOUBLE_EQ(number("_POS_COST"), 12599.08);
+    Module.frdOrderPosSpec.Next();
+    EXPECT_DOUBLE_EQ(number("_POS_PRICE"), 1234.57);
+    EXPECT_DOUBLE_EQ(number("_POS_COST"), 3703.71);
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALCOST"), 16302.79);
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALNDSSUM"), 3260.56);
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALWITHNDS"), 19563.35);
+    EXPECT_EQ(Eval(QStringLiteral("_MONEYBYWORD_RUS(_ORDER_TOTALWITHNDS)")),
+              QStringLiteral("Девятнадцать тысяч пятьсот шестьдесят три рубля 35"));
 }
 
 TEST_F(ReportModuleTest, VariablesByGroupInAnyLetterCase)
@@ -125,8 +152,10 @@ TEST_F(ReportModuleTest, VariablesByGroupInAnyLetterCase)
     Module.frdFurnCompItemSpec.First();
     EXPECT_EQ(Value(QStringLiteral("_pos_name")), QStringLiteral("Окно кухня"));
     EXPECT_EQ(Value(QStringLiteral("_POS_NUMBER")), QStringLiteral("2"));
-    EXPECT_EQ(Value(QStringLiteral("_POS_COST")), TExprValue(Order.Position(0).Cost().ToDouble()).ToString());
-    EXPECT_EQ(Value(QStringLiteral("_CFCS_FALZSIZE_WIDTH")), QString::number(Order.Position(0).Flugel1.FalzSize().Width));
+    EXPECT_EQ(Value(QStringLiteral("_POS_COST")),
+              TExprValue((Order.Position(0).Price.RoundedTo(2) * 2.0L).ToDouble()).ToString());
+    EXPECT_EQ(Value(QStringLiteral("_CFCS_FALZSIZE_WIDTH")),
+              QString::number(Order.Position(0).Flugel1.FalzSize().Width));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_COMPLECTNAME")), QStringLiteral("Поворотно-откидное окно, левое"));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_PRINTABLE")), QStringLiteral("True"));
     // The property keys each once, those the catalogue lacks left out; lines may hold several.
@@ -159,7 +188,8 @@ TEST_F(ReportModuleTest, MaterialListBuiltSortedAndCheckedAgainstTheCatalogue)
     Eval(QStringLiteral("_init_ordermatlist('SORT_' + 'BY_NAME')"));
     const QStringList names = Rows(Module.frdOrderMatList, QStringLiteral("_OMS_NAME"));
     EXPECT_EQ(names.size(), byId.size());
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareCp1251(a, b) < 0; }));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                               [](const QString& a, const QString& b) { return CompareCp1251(a, b) < 0; }));
 
     // A line whose article left the catalogue: its name raises, the raw values still answer.
     Module.frdOrderMatList.First();
@@ -175,7 +205,8 @@ TEST_F(ReportModuleTest, MaterialListBuiltSortedAndCheckedAgainstTheCatalogue)
     } catch (const std::exception& e) {
         missing = QString::fromUtf8(e.what());
     }
-    EXPECT_EQ(missing, QStringLiteral("В каталоге отсутствуют данные для [NO-SUCH]!\r\n(Поиск [Наименование] через [Код])"));
+    EXPECT_EQ(missing,
+              QStringLiteral("В каталоге отсутствуют данные для [NO-SUCH]!\r\n(Поиск [Наименование] через [Код])"));
     EXPECT_EQ(Value(QStringLiteral("_OMS_ARTICLE")), QString());
     // A length cut to measure: 0.444 m on each of the position's two windows.
     EXPECT_EQ(Order.Position(0).Number, 2);
@@ -216,19 +247,18 @@ INSTANTIATE_TEST_SUITE_P(
         TFunctionCase{"_GETCATALOG_FIELDLISTBYID('ZV-701SR', 'Article;: ;ProdArticle', '|')", "ЗВ 701SR: 301400|"},
         TFunctionCase{"_GETCATALOG_FIELDLISTBYID('', 'Article', ', ')", "???"},
         TFunctionCase{"_GETCATALOG_FIELDLISTBYID('ZV-701SR', '', ', ')", "???"},
-        TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112;111;9999', 'PrintName', '; ')", "Микролифт: нет; Микролифт: есть"},
+        TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112;111;9999', 'PrintName', '; ')",
+                      "Микролифт: нет; Микролифт: есть"},
         TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112', 'GroupName', '')", "Микролифт"},
         TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('', 'GroupName', '')", "???"},
         TFunctionCase{"_REPLACESTR('a-b-c', '-', '+')", "a+b+c"},
-        TFunctionCase{"_REPLACESTR('a-b-c', 'B', '+')", "a-b-c"},
-        TFunctionCase{"_REPLACESTR('a-b-c', '', '+')", ""},
+        TFunctionCase{"_REPLACESTR('a-b-c', 'B', '+')", "a-b-c"}, TFunctionCase{"_REPLACESTR('a-b-c', '', '+')", ""},
         TFunctionCase{"_REPLACESTR('', '-', '+')", ""},
         TFunctionCase{"_GETFURNITEM_FIELDBYID('NO-SUCH', 'Name')", "???"},
         TFunctionCase{"_GETFURNITEM_FIELDBYID('ZV-10115', 'Colour')", "???"},
         TFunctionCase{"_moneybyword_rus(1234.5)", "Одна тысяча двести тридцать четыре рубля 50"},
         TFunctionCase{"_MONEYBYWORD_RUS(0)", "Ноль рублей 00"},
-        TFunctionCase{"_MONEYBYWORD_RUS('не число')", "Ноль рублей 00"},
-        TFunctionCase{"_INIT_SOMETHINGELSE(1)", ""}));
+        TFunctionCase{"_MONEYBYWORD_RUS('не число')", "Ноль рублей 00"}, TFunctionCase{"_INIT_SOMETHINGELSE(1)", ""}));
 
 TEST_F(ReportModuleTest, LookupsLeaveTheSharedCursorsAlone)
 {
@@ -290,6 +320,24 @@ TEST_F(SelectionReportTest, EntriesLoadTheirPositionsAndWordsStayEmpty)
     TokfMatList expected;
     Selection.BuildMatList(expected);
     EXPECT_EQ(Rows(Module.frdOrderMatList, QStringLiteral("_OMS_COST")).size(), expected.Count());
+}
+
+// The order LOST was recycled: printing names it once and prints the rest; afterwards the entry
+// is as the user left it.
+TEST_F(SelectionReportTest, AMissingOrderIsNamedOnceAndTheRestPrints)
+{
+    TScriptedMessages::Current().Clear();
+    {
+        const TMissingOrdersLeftOut leftOut({nullptr, &Selection});
+        EXPECT_EQ(Rows(Module.frdSelPosSpec, QStringLiteral("_POS_ORDERNO")), QStringList({"R-17", "R-17"}));
+        Eval(QStringLiteral("_INIT_SELMATLIST"));
+        EXPECT_FALSE(Rows(Module.frdOrderMatList, QStringLiteral("_OMS_ID")).isEmpty());
+    }
+    EXPECT_EQ(
+        TScriptedMessages::Current().Texts(),
+        QStringList{QStringLiteral("Не найдены файлы заказов: № LOST.\r\nОтчет будет подготовлен без их позиций.")});
+    EXPECT_TRUE(Selection.Entry(3).Included);
+    EXPECT_FALSE(Selection.Entry(1).Included);
 }
 
 } // namespace
