@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,11 +32,16 @@ QList<TGridColumn> CatalogColumns(TTable& catalog)
         bool ReadOnly;
         const char* KeyField;
     };
-    static const TSpec specs[] = {{"Article", false, ""},         {"ProdArticle", false, ""},
-                                  {"ProdArticle2", false, ""},    {"ProdArticle3", true, ""},
-                                  {"Price", false, ""},           {"CurrencyLookup", false, "Currency"},
-                                  {"PriceGroupLookup", false, "PriceGrp"}, {"Name", false, ""},
-                                  {"Unit", false, ""},            {"Virtual", true, ""}};
+    static const TSpec specs[] = {{"Article", false, ""},
+                                  {"ProdArticle", false, ""},
+                                  {"ProdArticle2", false, ""},
+                                  {"ProdArticle3", true, ""},
+                                  {"Price", false, ""},
+                                  {"CurrencyLookup", false, "Currency"},
+                                  {"PriceGroupLookup", false, "PriceGrp"},
+                                  {"Name", false, ""},
+                                  {"Unit", false, ""},
+                                  {"Virtual", true, ""}};
     QList<TGridColumn> columns;
     for (const TSpec& s : specs) {
         const QString field = QString::fromLatin1(s.Field);
@@ -46,7 +53,8 @@ QList<TGridColumn> CatalogColumns(TTable& catalog)
 } // namespace
 
 TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
-    : QDialog(parent), Grid(new TDataGrid),
+    : QDialog(parent),
+      Grid(new TDataGrid),
       Navy(new TNavigator({{TNavButton::First, QStringLiteral("Первая")},
                            {TNavButton::PriorPage, QStringLiteral("Предыдущая страница")},
                            {TNavButton::Prior, QStringLiteral("Предыдущая")},
@@ -57,8 +65,13 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
                            {TNavButton::Post, QStringLiteral("Записать изменения")},
                            {TNavButton::Cancel, QStringLiteral("Отказаться от изменений")},
                            {TNavButton::Refresh, QStringLiteral("Обновить экран")}})),
-      CurrencyCombo(new QComboBox), PriceGroupCombo(new QComboBox), PrintBut(new QPushButton(QStringLiteral("&Печать"))),
-      OKBut(new QPushButton(QStringLiteral("OK"))), Dm(dm), Model(new TTableModel(dm.T_Catalog, CatalogColumns(dm.T_Catalog), this))
+      CurrencyCombo(new QComboBox),
+      PriceGroupCombo(new QComboBox),
+      SearchEdit(new QLineEdit),
+      PrintBut(new QPushButton(QStringLiteral("&Печать"))),
+      OKBut(new QPushButton(QStringLiteral("OK"))),
+      Dm(dm),
+      Model(new TTableModel(dm.T_Catalog, CatalogColumns(dm.T_Catalog), this))
 {
     setObjectName(QStringLiteral("CatalogDlg"));
     setWindowTitle(QStringLiteral("Справочник комплектующих"));
@@ -66,7 +79,20 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
 
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetTableModel(Model);
+    // A cell is changed only on purpose (F2, Enter, a double click): typed text searches the
+    // current column instead of overwriting the catalogue.
+    Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     Grid->SetFixedColumns(2);
+    Grid->installEventFilter(this);
+    for (QAbstractItemView* part : Grid->findChildren<QAbstractItemView*>())
+        part->installEventFilter(this);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    SearchEdit->setPlaceholderText(QStringLiteral("текст в текущем столбце"));
+    SearchEdit->setToolTip(QStringLiteral("Поиск в текущем столбце таблицы; Enter — следующее совпадение"));
+    SearchEdit->setClearButtonEnabled(true);
+    SearchEdit->installEventFilter(this);
+    connect(SearchEdit, &QLineEdit::textEdited, this, [this] { Search(false); });
+    connect(SearchEdit, &QLineEdit::returnPressed, this, [this] { Search(true); });
     Grid->AskBeforeDelete = true;
     Navy->setObjectName(QStringLiteral("Navigator"));
     Navy->BindGrid(Grid);
@@ -109,7 +135,11 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
     top->addSpacing(8);
     top->addWidget(groupLabel);
     top->addWidget(PriceGroupCombo);
-    top->addStretch(1);
+    top->addSpacing(8);
+    auto* searchLabel = new QLabel(QStringLiteral("&Найти:"));
+    searchLabel->setBuddy(SearchEdit);
+    top->addWidget(searchLabel);
+    top->addWidget(SearchEdit, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(PrintBut);
     bottom->addStretch(1);
@@ -118,11 +148,65 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
     layout->addLayout(bottom);
-    setTabOrder(Grid, CurrencyCombo);
+    setTabOrder(Grid, SearchEdit);
+    setTabOrder(SearchEdit, CurrencyCombo);
     setTabOrder(CurrencyCombo, PriceGroupCombo);
     setTabOrder(PriceGroupCombo, OKBut);
     resize(900, 560);
     ShowPickers();
+}
+
+// The first row from the current one (after it, for the next match) whose text in the current
+// column contains the search text, ignoring letter case.
+void TCatalogDlg::Search(bool next)
+{
+    const QString text = SearchEdit->text().trimmed();
+    const int rows = Model->rowCount();
+    if (text.isEmpty() || rows == 0)
+        return;
+    const QModelIndex current = Grid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const int start = current.isValid() ? current.row() + (next ? 1 : 0) : 0;
+    for (int i = 0; i < rows; ++i) {
+        const int row = (start + i) % rows;
+        if (Model->index(row, column).data().toString().contains(text, Qt::CaseInsensitive)) {
+            Grid->setCurrentIndex(Model->index(row, column));
+            SearchEdit->setStyleSheet(QString());
+            return;
+        }
+    }
+    SearchEdit->setStyleSheet(QStringLiteral("QLineEdit { background: #ffd6d6; }"));
+}
+
+bool TCatalogDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (watched == SearchEdit) {
+        // Back to the table, on the row found.
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Escape) && mods == Qt::NoModifier) {
+            Grid->setFocus();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (Grid->Editing())
+        return QDialog::eventFilter(watched, event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (Grid->currentIndex().isValid())
+            Grid->edit(Grid->currentIndex());
+        return true;
+    }
+    const QString typed = key->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        SearchEdit->setText(typed);
+        SearchEdit->setFocus();
+        Search(false);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TCatalogDlg::PrintButClick()

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class TDM;
 class TDataGrid;
@@ -25,6 +26,8 @@ public:
     TNavigator* Navy;
     QComboBox* CurrencyCombo;
     QComboBox* PriceGroupCombo;
+    // Typing in the table searches its current column here.
+    QLineEdit* SearchEdit;
     QPushButton* PrintBut;
     QPushButton* OKBut;
 
@@ -37,8 +40,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Search(bool next);
     // Fills a picker from its table and shows the current row's value in it.
     void FillPicker(QComboBox* combo, const QString& nameField, const QString& keyField, bool currencies);
     void ShowPickers();

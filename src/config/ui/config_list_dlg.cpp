@@ -22,7 +22,7 @@ TConfigListDlg::TConfigListDlg(QWidget* parent) : QDialog(parent), ConfigCombo(n
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -51,7 +51,10 @@ void TConfigListDlg::SetConfigs(const QStringList& names, const QString& preferr
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QString TConfigListDlg::Chosen() const { return ConfigCombo->currentText(); }
+QString TConfigListDlg::Chosen() const
+{
+    return ConfigCombo->currentText();
+}
 
 bool TConfigListDlg::Choose(const QStringList& names, const QString& preferred, QString& chosen)
 {

@@ -33,7 +33,10 @@ QLineEdit* TFirmInfoDlg::Add(const char* name)
     return edit;
 }
 
-QLineEdit* TFirmInfoDlg::Edit(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* TFirmInfoDlg::Edit(const char* name) const
+{
+    return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
 
 TFirmInfoDlg::TFirmInfoDlg(QWidget* parent) : QDialog(parent), Image(new QLabel)
 {
@@ -91,7 +94,7 @@ TFirmInfoDlg::TFirmInfoDlg(QWidget* parent) : QDialog(parent), Image(new QLabel)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -102,12 +105,21 @@ TFirmInfoDlg::TFirmInfoDlg(QWidget* parent) : QDialog(parent), Image(new QLabel)
 
 void TFirmInfoDlg::SetDetails(const TFirmDetails& d)
 {
-    const std::pair<const char*, const QString*> fields[] = {
-        {"NameEdit", &d.Name},         {"LogoEdit", &d.Logo},       {"AddressEdit", &d.Address},
-        {"JustAddressEdit", &d.JustAddress}, {"ZipCodeEdit", &d.ZipCode}, {"Phone1Edit", &d.Phone1},
-        {"Phone2Edit", &d.Phone2},     {"Phone3Edit", &d.Phone3},   {"FaxEdit", &d.Fax},
-        {"EMailEdit", &d.EMail},       {"InternetEdit", &d.Internet}, {"INNEdit", &d.INN},
-        {"AccountEdit", &d.Account},   {"DirectorEdit", &d.Director}, {"BookKeeperEdit", &d.BookKeeper}};
+    const std::pair<const char*, const QString*> fields[] = {{"NameEdit", &d.Name},
+                                                             {"LogoEdit", &d.Logo},
+                                                             {"AddressEdit", &d.Address},
+                                                             {"JustAddressEdit", &d.JustAddress},
+                                                             {"ZipCodeEdit", &d.ZipCode},
+                                                             {"Phone1Edit", &d.Phone1},
+                                                             {"Phone2Edit", &d.Phone2},
+                                                             {"Phone3Edit", &d.Phone3},
+                                                             {"FaxEdit", &d.Fax},
+                                                             {"EMailEdit", &d.EMail},
+                                                             {"InternetEdit", &d.Internet},
+                                                             {"INNEdit", &d.INN},
+                                                             {"AccountEdit", &d.Account},
+                                                             {"DirectorEdit", &d.Director},
+                                                             {"BookKeeperEdit", &d.BookKeeper}};
     // A long value (a bank account line) shows from its beginning, not scrolled to its end.
     for (const auto& [name, value] : fields) {
         Edit(name)->setText(*value);
@@ -149,8 +161,8 @@ bool TFirmInfoDlg::LoadPreview(const QString& path)
         ShowError(QStringLiteral("%1\r\n(%2)").arg(reader.errorString(), path));
         return false;
     }
-    Image->setPixmap(QPixmap::fromImage(picture).scaled(Image->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation));
+    Image->setPixmap(
+        QPixmap::fromImage(picture).scaled(Image->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 

@@ -19,12 +19,15 @@ QCheckBox* Check(const char* name, const QString& caption)
 
 TOptionsDlg::TOptionsDlg(QWidget* parent)
     : QDialog(parent),
-      AlertIfNotFullCheck(Check("AlertIfNotFullCheck", QStringLiteral("Выдавать сообщение при расчете неполного заказа"))),
+      AlertIfNotFullCheck(
+          Check("AlertIfNotFullCheck", QStringLiteral("Выдавать сообщение при расчете неполного заказа"))),
       AutoLoadCurrencyCheck(Check("AutoLoadCurrencyCheck", QStringLiteral("Автозагрузка курсов валют"))),
       AutoRegCheck(Check("AutoRegCheck", QStringLiteral("Авторегистрация и обновление при сохранении заказа"))),
       AutoOpenRegCheck(Check("AutoOpenRegCheck", QStringLiteral("Автоматическая загрузка реестра при загрузке"))),
-      MoveToRecycledCheck(Check("MoveToRecycledCheck", QStringLiteral("Перемещать удаленные из реестра заказы в мусорку"))),
-      ShowDealerExportsCheck(Check("ShowDealerExportsCheck", QStringLiteral("Показывать экспорт для дилеров в меню \"Сервис\"")))
+      MoveToRecycledCheck(
+          Check("MoveToRecycledCheck", QStringLiteral("Перемещать удаленные из реестра заказы в мусорку"))),
+      ShowDealerExportsCheck(
+          Check("ShowDealerExportsCheck", QStringLiteral("Показывать экспорт для дилеров в меню \"Сервис\"")))
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     setWindowTitle(QStringLiteral("Параметры"));
@@ -41,7 +44,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Отмена"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QTabWidget;
 class TDataGrid;
 class TNavigator;
@@ -15,6 +16,7 @@ class TPriceGroupDlg : public QDialog
 public:
     explicit TPriceGroupDlg(TTable& priceGroups, QWidget* parent = nullptr);
     TDataGrid* Grid() const { return GroupGrid; }
+    QLabel* Effect() const { return EffectLabel; }
     TNavigator* Navigator() const { return Navy; }
     QTabWidget* Pages() const { return PageControl; }
 
@@ -25,9 +27,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowEffect();
+
     TTable& Table;
     QTabWidget* PageControl;
     TNavigator* Navy;
     TDataGrid* GroupGrid;
+    QLabel* EffectLabel;
     TTableModel* Model;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "engine/filter_guard.h"
@@ -112,6 +113,12 @@ void TCatalogCombo::showPopup()
     if (view())
         view()->setMinimumWidth(qMax(width(), view()->sizeHintForColumn(0) + 24));
     QComboBox::showPopup();
+    // Without a choice no row is current, not even an invisible one: the first Down picks the
+    // first row, not the second.
+    if (currentIndex() < 0 && view()) {
+        view()->selectionModel()->clear();
+        view()->setCurrentIndex(QModelIndex());
+    }
     // The list can close in several ways (a choice, Escape, a click elsewhere); its window
     // hiding is the one sign they share.
     if (!Watching && view() && view()->window() != window()) {

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -16,9 +17,15 @@
 #include "foundation/ui/storable_text.h"
 
 TChangeFurnDlg::TChangeFurnDlg(QWidget* parent)
-    : QDialog(parent), ArticleEdit(new QLineEdit), ArticleBut(new QToolButton), CountEdit(new TNumEdit),
-      LengthEdit(new TNumEdit), CommentEdit(new QLineEdit), SideNoEdit(new TNumEdit),
-      OKBut(new QPushButton(QStringLiteral("OK"))), CancelBut(new QPushButton(QStringLiteral("Отмена")))
+    : QDialog(parent),
+      ArticleEdit(new QLineEdit),
+      ArticleBut(new QToolButton),
+      CountEdit(new TNumEdit),
+      LengthEdit(new TNumEdit),
+      CommentEdit(new QLineEdit),
+      SideNoEdit(new TNumEdit),
+      OKBut(new QPushButton(QStringLiteral("OK"))),
+      CancelBut(new QPushButton(QStringLiteral("Отмена")))
 {
     setObjectName(QStringLiteral("ChangeFurnDlg"));
     setWindowTitle(QStringLiteral("Изменить"));
@@ -49,7 +56,10 @@ TChangeFurnDlg::TChangeFurnDlg(QWidget* parent)
     articleRow->addWidget(ArticleEdit, 1);
     articleRow->addWidget(ArticleBut);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Артикул"), articleRow);
+    // A row of several fields gets no buddy from the form: without one the "&" would show.
+    auto* articleLabel = new QLabel(QStringLiteral("&Артикул"));
+    articleLabel->setBuddy(ArticleEdit);
+    form->addRow(articleLabel, articleRow);
     form->addRow(QStringLiteral("&Количество"), CountEdit);
     form->addRow(QStringLiteral("&L, мм"), LengthEdit);
     form->addRow(QStringLiteral("К&омментарий"), CommentEdit);
@@ -106,7 +116,8 @@ QString TChangeFurnDlg::Check(QWidget*& wrong) const
     if (article.isEmpty())
         return QStringLiteral("Не указан артикул!");
     TDM* dm = TDM::Current();
-    if (dm && dm->T_Catalog.Active() && dm->T_Catalog.Lookup(QStringLiteral("ID"), article, QStringLiteral("ID")).isNull())
+    if (dm && dm->T_Catalog.Active() &&
+        dm->T_Catalog.Lookup(QStringLiteral("ID"), article, QStringLiteral("ID")).isNull())
         return QStringLiteral("В каталоге не найден материал с кодом [%1]!").arg(article);
     wrong = CountEdit;
     if (CountEdit->IntValue() <= 0)
@@ -153,7 +164,10 @@ void TChangeFurnDlg::ChooseArticle()
         return;
     TSelectArticleDlg chooser(this);
     if (chooser.Execute(dm->T_Catalog, QStringLiteral("ID"), QString(), 0, 0, {}, ArticleEdit->text().trimmed(),
-                        QStringLiteral("ID"), {QStringLiteral("ID"), QStringLiteral("Name")}) &&
+                        QStringLiteral("ID"),
+                        // The producer's codes as the specification shows them, so a code read there is found.
+                        {QStringLiteral("ID"), QStringLiteral("ProdArticle"), QStringLiteral("ProdArticle2"),
+                         QStringLiteral("Name")}) &&
         !chooser.Selected().isEmpty())
         ArticleEdit->setText(chooser.Selected());
     ArticleEdit->setFocus();

@@ -15,7 +15,7 @@ namespace {
 enum TRole { RowRole = Qt::UserRole, ValuesRole, DecadeRole };
 
 const char* const GroupCaptions[ComplectSlotCount] = {
-    "Свойства комплекта", "Свойства ручки",    "Свойства петель",     "Свойства замка",
+    "Свойства комплекта", "Свойства ручки",     "Свойства петель",      "Свойства замка",
     "Свойства цилиндра",  "Свойства доводчика", "Свойства шпингалетов",
 };
 
@@ -134,8 +134,8 @@ QList<TPropertyRow> TPropertyInspector::Rows() const
     for (int s = 0; s < ComplectSlotCount; ++s)
         for (int i = 0; i < Groups[s]->childCount(); ++i) {
             const QTreeWidgetItem* item = Groups[s]->child(i);
-            rows.append({s, item->data(1, DecadeRole).toInt(), item->text(0),
-                         item->data(1, ValuesRole).toStringList(), item->text(1)});
+            rows.append({s, item->data(1, DecadeRole).toInt(), item->text(0), item->data(1, ValuesRole).toStringList(),
+                         item->text(1)});
         }
     return rows;
 }
@@ -156,14 +156,67 @@ void TPropertyInspector::SetValue(const QString& tag, const QString& value)
             item->setText(1, value);
 }
 
+QList<QTreeWidgetItem*> TPropertyInspector::PropertyItems() const
+{
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItem* group : Groups)
+        if (!group->isHidden())
+            for (int i = 0; i < group->childCount(); ++i)
+                items << group->child(i);
+    return items;
+}
+
+void TPropertyInspector::focusInEvent(QFocusEvent* event)
+{
+    // Entered from the keyboard, the inspector stands on a value at once, not on nothing.
+    QTreeWidgetItem* item = currentItem();
+    if ((!item || !item->data(1, RowRole).toBool()) && !PropertyItems().isEmpty())
+        setCurrentItem(PropertyItems().first(), 1);
+    QTreeWidget::focusInEvent(event);
+}
+
 void TPropertyInspector::keyPressEvent(QKeyEvent* event)
 {
-    // Space opens the current row's list like F2; the value column is the one that edits.
     QTreeWidgetItem* item = currentItem();
-    if (item && item->data(1, RowRole).toBool() && state() != EditingState &&
-        (event->key() == Qt::Key_Space || event->key() == Qt::Key_F2 || event->key() == Qt::Key_F4)) {
+    const bool onValue = item && item->data(1, RowRole).toBool() && state() != EditingState;
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+    // Space, F2, F4 and Alt+Down open the current row's list; the value column is the one that edits.
+    const bool opens = (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_F2 || key == Qt::Key_F4)) ||
+                       (mods == Qt::AltModifier && key == Qt::Key_Down);
+    if (onValue && opens) {
         editItem(item, 1);
         return;
     }
+    // Left and Right step through the row's values without opening its list.
+    if (onValue && mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const QStringList values = item->data(1, ValuesRole).toStringList();
+        const int at = values.indexOf(item->text(1));
+        const int next = qBound(0, at + (key == Qt::Key_Right ? 1 : -1), int(values.size()) - 1);
+        if (!values.isEmpty() && next != at)
+            item->setText(1, values.at(next));
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
+}
+
+// Tab goes from value to value, and leaves the inspector after the last (Shift+Tab: before the
+// first). Tab never reaches keyPressEvent: the widget's event handling moves the focus first.
+bool TPropertyInspector::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && state() != EditingState) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            const QList<QTreeWidgetItem*> items = PropertyItems();
+            const int at = items.indexOf(currentItem());
+            const int next = at + (back ? -1 : 1);
+            if (at >= 0 && next >= 0 && next < items.size()) {
+                setCurrentItem(items.at(next), 1);
+                return true;
+            }
+        }
+    }
+    return QTreeWidget::event(event);
 }

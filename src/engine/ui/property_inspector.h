@@ -5,7 +5,8 @@
 #include "engine/property_choices.h"
 
 // The properties of a sash's complects: one group per complect slot, one row per property with a
-// drop-down list of its values. F2, Space or a click opens a row's list.
+// drop-down list of its values. F2, F4, Space, Alt+Down or a click opens a row's list; Left and
+// Right step through the values; Tab goes from value to value before it leaves the inspector.
 class TPropertyInspector : public QTreeWidget
 {
     Q_OBJECT
@@ -23,7 +24,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The rows of the groups shown, in order.
+    QList<QTreeWidgetItem*> PropertyItems() const;
+
     QTreeWidgetItem* Groups[ComplectSlotCount] = {};
 };

@@ -50,7 +50,8 @@ const QList<TGroupNode>& TSelectArticleDlg::Groups()
 }
 
 TSelectArticleDlg::TSelectArticleDlg(QWidget* parent)
-    : TGroupChooserDlg(QStringLiteral("Список"), Groups(), parent), SearchFieldCombo(new QComboBox),
+    : TGroupChooserDlg(QStringLiteral("Список"), Groups(), parent),
+      SearchFieldCombo(new QComboBox),
       SearchEdit(new QLineEdit)
 {
     setObjectName(QStringLiteral("SelectArticleDlg"));
@@ -113,9 +114,22 @@ void TSelectArticleDlg::Search(const QString& text)
 {
     if (!Table || !Table->Active() || text.isEmpty() || SearchFieldCombo->currentIndex() < 0)
         return;
-    const QString field = SearchFieldCombo->currentData().toString();
-    if (Table->Locate(field, text, loCaseInsensitive | loPartialKey))
-        ShowCurrentRow();
+    // The chosen column first, then every other column the grid shows: the clerk types the code
+    // he sees, whichever column holds it.
+    QStringList fields{SearchFieldCombo->currentData().toString()};
+    for (int i = 0; i < SearchFieldCombo->count(); ++i)
+        if (!fields.contains(SearchFieldCombo->itemData(i).toString()))
+            fields << SearchFieldCombo->itemData(i).toString();
+    for (const QString& field : fields) {
+        try {
+            if (Table->Locate(field, text, loCaseInsensitive | loPartialKey)) {
+                ShowCurrentRow();
+                return;
+            }
+        } catch (const std::exception&) {
+            // A column that cannot be searched as text (a number, a look-up) is passed over.
+        }
+    }
 }
 
 bool TSelectArticleDlg::Execute(TTable& table, const QString& keyField, const QString& caption, int expandGroup,

@@ -27,12 +27,15 @@
 #include "foundation/ui/num_edit.h"
 #include "foundation/wait_guard.h"
 #include "model/construction.h"
+#include "model/hand_corrections.h"
 #include "model/order.h"
 
 using namespace Engine;
 
 TSetFurnDlg::TSetFurnDlg(QWidget* parent)
-    : QDialog(parent), PC(new QTabWidget), OKBut(new QPushButton(QStringLiteral("OK"))),
+    : QDialog(parent),
+      PC(new QTabWidget),
+      OKBut(new QPushButton(QStringLiteral("OK"))),
       CancelBut(new QPushButton(QStringLiteral("Отмена")))
 {
     setObjectName(QStringLiteral("SetFurnDlg"));
@@ -106,9 +109,9 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
 
     const int arrangement = construction.Arrangement;
     const bool twoSashes = HasTwoSashes(arrangement);
-    LeftFlugelRadio->setText(QStringLiteral("Левая створка") +
+    LeftFlugelRadio->setText(QStringLiteral("Лев&ая створка") +
                              (arrangement == arLeftMain ? QStringLiteral(" (Главная)") : QString()));
-    RightFlugelRadio->setText(QStringLiteral("Правая створка") +
+    RightFlugelRadio->setText(QStringLiteral("Права&я створка") +
                               (arrangement == arRightMain ? QStringLiteral(" (Главная)") : QString()));
     // A single sash checks neither: exclusive buttons would refuse to be unchecked.
     for (QRadioButton* radio : {LeftFlugelRadio, RightFlugelRadio})
@@ -154,7 +157,9 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
     ThicknessEdit->SetValue(ShownThickness.Value);
     ShownWidth.Text = WidthEdit->text();
     ShownThickness.Text = ThicknessEdit->text();
-    if (!stored && Order)
+    // The order's handle is a proposal only where the position's kind takes it: a window handle
+    // is no door handle.
+    if (!stored && Order && Offered(csHandle, Order->Handle))
         Stores[Current].HandleComplect = Order->Handle;
 
     const bool ownHeight = HasSetup() && Setup().UserDefineHeight;
@@ -164,7 +169,10 @@ void TSetFurnDlg::Open(TokfConstruction& construction)
         const QSignalBlocker quiet(PC);
         PC->setCurrentIndex(0);
     }
-    NoRecalcCheck->setChecked(false);
+    // Lines corrected by hand earlier stay protected until the user takes the protection back.
+    NoRecalcCheck->setChecked(!HandCorrectedLines(construction).isEmpty());
+    CalculatedChoice = ChosenFittings();
+    Touched = false;
     RefreshSketch();
 }
 
@@ -221,18 +229,10 @@ bool TSetFurnDlg::ApplyFittings()
         TWaitGuard wait;
         Construction->PosNo = PosNoEdit->text();
         Construction->Number = NumEdit->IntValue();
-        TFittingsChoice choice;
-        choice.FurnSys = FurnSysCombo->Code();
-        choice.ProfSys = ProfSysCombo->Code();
-        choice.Color = ColorCombo->Code();
-        choice.FalzType = FalzCombo->IntCode();
-        choice.StulpType = StulpTypeCombo->IntCode();
-        choice.OpenType = OpenTypeCombo->IntCode();
-        choice.ProfWidth = ReadFloat(WidthEdit, ShownWidth);
-        choice.ProfThickness = ReadFloat(ThicknessEdit, ShownThickness);
-        choice.First = Stores[0];
-        choice.Second = Stores[1];
+        const TFittingsChoice choice = ChosenFittings();
         Construction->SetFittings(choice);
+        CalculatedChoice = choice;
+        Touched = true;
         return true;
     } catch (const std::exception& e) {
         try {
@@ -245,10 +245,48 @@ bool TSetFurnDlg::ApplyFittings()
     }
 }
 
+TFittingsChoice TSetFurnDlg::ChosenFittings()
+{
+    SavePage();
+    TFittingsChoice choice;
+    choice.FurnSys = FurnSysCombo->Code();
+    choice.ProfSys = ProfSysCombo->Code();
+    choice.Color = ColorCombo->Code();
+    choice.FalzType = FalzCombo->IntCode();
+    choice.StulpType = StulpTypeCombo->IntCode();
+    choice.OpenType = OpenTypeCombo->IntCode();
+    choice.ProfWidth = ReadFloat(WidthEdit, ShownWidth);
+    choice.ProfThickness = ReadFloat(ThicknessEdit, ShownThickness);
+    choice.First = Stores[0];
+    choice.Second = Stores[1];
+    return choice;
+}
+
+bool TSetFurnDlg::ChoiceChanged()
+{
+    return !(ChosenFittings() == CalculatedChoice);
+}
+
+bool TSetFurnDlg::RecalculateAsking()
+{
+    const QStringList lost = HandCorrectedLines(*Construction);
+    if (!lost.isEmpty() &&
+        !ShowConfirm(QStringLiteral("Комплект будет пересчитан по каталогу. Исправления спецификации, сделанные "
+                                    "вручную, будут потеряны:\r\n%1\r\n\r\nПересчитать комплект?")
+                         .arg(lost.join(QStringLiteral("\r\n")))))
+        return false;
+    if (!ApplyFittings())
+        return false;
+    NoRecalcCheck->setChecked(false);
+    return true;
+}
+
 void TSetFurnDlg::accept()
 {
-    if (!NoRecalcCheck->isChecked()) {
-        if (ApplyFittings())
+    // Other fittings chosen than the lines were calculated for need a calculation even when the
+    // lines are protected: keeping the old lines would silently ignore the new choice.
+    if (!NoRecalcCheck->isChecked() || ChoiceChanged()) {
+        if (RecalculateAsking())
             QDialog::accept();
         return;
     }
@@ -268,6 +306,15 @@ void TSetFurnDlg::accept()
         return;
     }
     QDialog::accept();
+}
+
+void TSetFurnDlg::reject()
+{
+    const bool changed = Construction && (Touched || ChoiceChanged() || PosNoEdit->text() != Construction->PosNo ||
+                                          NumEdit->IntValue() != Construction->Number);
+    if (changed && !ShowConfirm(QStringLiteral("Закрыть окно? Выбранное и введенное в нем будет потеряно.")))
+        return;
+    QDialog::reject();
 }
 
 bool TSetFurnDlg::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/complect_filters.h"
+#include "model/construction.h"
 #include "model/furn_comp.h"
 
 class QCheckBox;
@@ -74,6 +75,10 @@ public:
     QLabel* StulpLab;
     QLabel* LatchLab;
     QLabel* FalzSizeLab;
+    // Why no main complect of the system fits the sash, when none does.
+    QLabel* SizeProblemLab;
+    // What a calculation of the page's choice would refuse (a lock the backset does not take).
+    QLabel* CalcProblemLab;
     TSketchBox* PaintBox;
     TPropertyInspector* DI;
     QListWidget* ComplectListView;
@@ -92,6 +97,8 @@ public:
 
 public slots:
     void accept() override;
+    // Asks first when the user chose, typed or corrected anything.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +118,10 @@ private:
     void SavePage();
     void SwitchSash(int sash);
     void ShowSashSize();
+    void ShowSizeProblem();
+    void CheckCalculation();
+    // Whether the slot's list offers the complect now.
+    bool Offered(int slot, const QString& code) const;
 
     // Reactions of the first page.
     void FurnSysChanged();
@@ -143,6 +154,13 @@ private:
     // the message when something is missing or the calculation fails (the construction is then
     // as before).
     bool ApplyFittings();
+    // The whole choice of the pages as ApplyFittings hands it over.
+    TFittingsChoice ChosenFittings();
+    // A calculation replaces the lines corrected by hand: it asks first, naming them, and then
+    // applies the fittings. False when declined or failed.
+    bool RecalculateAsking();
+    // Whether the pages choose other fittings than those the lines were calculated for.
+    bool ChoiceChanged();
     struct TShownValue
     {
         float Value = 0;
@@ -161,4 +179,8 @@ private:
     // The profile sizes as shown at opening, given back exactly unless edited.
     TShownValue ShownWidth;
     TShownValue ShownThickness;
+    // The choice the construction's lines were last calculated for.
+    TFittingsChoice CalculatedChoice;
+    // The construction was calculated or its lines corrected while the dialog was open.
+    bool Touched = false;
 };

@@ -9,13 +9,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "catalog/data_module.h"
 #include "engine/calculate_complect.h"
+#include "engine/complect_filters.h"
 #include "engine/engine_hooks.h"
+#include "engine/filter_guard.h"
 #include "engine/model_adapter.h"
 #include "engine/param_lookups.h"
 #include "engine/property_choices.h"
+#include "engine/side_sizes.h"
 #include "engine/ui/catalog_combo.h"
 #include "engine/ui/property_inspector.h"
 #include "engine/ui/set_furn_dlg.h"
@@ -65,8 +69,8 @@ QString* TSetFurnDlg::SlotCode(TComplectChoice& choice, int slot)
 
 TCatalogCombo* TSetFurnDlg::SlotCombo(int slot) const
 {
-    TCatalogCombo* const combos[ComplectSlotCount] = {ComplectCombo, HandleCombo,   HingeCombo, LockCombo,
-                                                      CylinderCombo, DriveCombo, LatchCombo};
+    TCatalogCombo* const combos[ComplectSlotCount] = {ComplectCombo, HandleCombo, HingeCombo, LockCombo,
+                                                      CylinderCombo, DriveCombo,  LatchCombo};
     return slot >= 0 && slot < ComplectSlotCount ? combos[slot] : nullptr;
 }
 
@@ -84,9 +88,9 @@ QWidget* TSetFurnDlg::BuildMainPage()
     OpenTypeCombo = new TCatalogCombo("OpenTypeCombo");
     WidthEdit = NumberEdit("WidthEdit", nsFloat, 4, 1);
     ThicknessEdit = NumberEdit("ThicknessEdit", nsFloat, 4, 1);
-    LeftFlugelRadio = new QRadioButton(QStringLiteral("Левая створка"));
+    LeftFlugelRadio = new QRadioButton(QStringLiteral("Лев&ая створка"));
     LeftFlugelRadio->setObjectName(QStringLiteral("LeftFlugelRadio"));
-    RightFlugelRadio = new QRadioButton(QStringLiteral("Правая створка"));
+    RightFlugelRadio = new QRadioButton(QStringLiteral("Права&я створка"));
     RightFlugelRadio->setObjectName(QStringLiteral("RightFlugelRadio"));
     ComplectCombo = new TCatalogCombo("ComplectCombo");
     HandleCombo = new TCatalogCombo("HandleCombo");
@@ -100,6 +104,16 @@ QWidget* TSetFurnDlg::BuildMainPage()
     UserDefineHeightEdit = NumberEdit("UserDefineHeightEdit", nsInteger, 5);
     FalzSizeLab = new QLabel;
     FalzSizeLab->setObjectName(QStringLiteral("FalzSizeLab"));
+    SizeProblemLab = new QLabel;
+    SizeProblemLab->setObjectName(QStringLiteral("SizeProblemLab"));
+    SizeProblemLab->setWordWrap(true);
+    SizeProblemLab->setStyleSheet(QStringLiteral("QLabel { color: #b00020; }"));
+    SizeProblemLab->setVisible(false);
+    CalcProblemLab = new QLabel;
+    CalcProblemLab->setObjectName(QStringLiteral("CalcProblemLab"));
+    CalcProblemLab->setWordWrap(true);
+    CalcProblemLab->setStyleSheet(QStringLiteral("QLabel { color: #b00020; }"));
+    CalcProblemLab->setVisible(false);
     PaintBox = new TSketchBox;
     DI = new TPropertyInspector;
 
@@ -135,6 +149,7 @@ QWidget* TSetFurnDlg::BuildMainPage()
     auto* sashForm = new QFormLayout;
     LatchLab = Caption(QStringLiteral("Шпин&галеты"), LatchCombo);
     sashForm->addRow(Caption(QStringLiteral("Ко&мплект"), ComplectCombo), ComplectCombo);
+    sashForm->addRow(SizeProblemLab);
     sashForm->addRow(Caption(QStringLiteral("&Ручка"), HandleCombo), HandleCombo);
     sashForm->addRow(Caption(QStringLiteral("П&етли"), HingeCombo), HingeCombo);
     sashForm->addRow(Caption(QStringLiteral("&Замок"), LockCombo), LockCombo);
@@ -142,6 +157,7 @@ QWidget* TSetFurnDlg::BuildMainPage()
     sashForm->addRow(Caption(QStringLiteral("&Доводчик"), DriveCombo), DriveCombo);
     sashForm->addRow(LatchLab, LatchCombo);
     sashForm->addRow(Caption(QStringLiteral("Дор&нмасс"), DornCombo), DornCombo);
+    sashForm->addRow(CalcProblemLab);
     sashLayout->addLayout(sashForm);
     auto* height = new QHBoxLayout;
     height->addWidget(UserDefineHeightCheck);
@@ -168,11 +184,29 @@ QWidget* TSetFurnDlg::BuildMainPage()
     layout->addWidget(sash, 3);
     layout->addLayout(right, 2);
 
-    QWidget* order[] = {PosNoEdit,      NumEdit,       FurnSysCombo,     ProfSysCombo, ColorCombo,    FalzCombo,
-                        StulpTypeCombo, OpenTypeCombo, WidthEdit,        ThicknessEdit, LeftFlugelRadio,
-                        RightFlugelRadio, ComplectCombo, HandleCombo,    HingeCombo,    LockCombo,
-                        CylinderCombo,  DriveCombo,    LatchCombo,       DornCombo,    UserDefineHeightCheck,
-                        UserDefineHeightEdit, DI};
+    QWidget* order[] = {PosNoEdit,
+                        NumEdit,
+                        FurnSysCombo,
+                        ProfSysCombo,
+                        ColorCombo,
+                        FalzCombo,
+                        StulpTypeCombo,
+                        OpenTypeCombo,
+                        WidthEdit,
+                        ThicknessEdit,
+                        LeftFlugelRadio,
+                        RightFlugelRadio,
+                        ComplectCombo,
+                        HandleCombo,
+                        HingeCombo,
+                        LockCombo,
+                        CylinderCombo,
+                        DriveCombo,
+                        LatchCombo,
+                        DornCombo,
+                        UserDefineHeightCheck,
+                        UserDefineHeightEdit,
+                        DI};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -185,6 +219,7 @@ QWidget* TSetFurnDlg::BuildMainPage()
             RefreshSketch();
         });
     }
+    connect(DornCombo, &TCatalogCombo::CodeChanged, this, &TSetFurnDlg::CheckCalculation);
     connect(LeftFlugelRadio, &QRadioButton::clicked, this, [this] { SwitchSash(0); });
     connect(RightFlugelRadio, &QRadioButton::clicked, this, [this] { SwitchSash(1); });
     connect(UserDefineHeightCheck, &QCheckBox::clicked, this, &TSetFurnDlg::UserDefineHeightClicked);
@@ -251,6 +286,7 @@ void TSetFurnDlg::LoadPage(int sash)
     DI->SetRows(rows);
     ShowExtraComplects(store.ExtraComplects);
     ShowSashSize();
+    ShowSizeProblem();
 }
 
 void TSetFurnDlg::SavePage()
@@ -293,6 +329,54 @@ void TSetFurnDlg::FurnSysChanged()
         ShowError(ErrorText(e));
     }
     ProfSysCombo->SetCode(QString());
+    ShowSizeProblem();
+}
+
+bool TSetFurnDlg::Offered(int slot, const QString& code) const
+{
+    TDM* dm = TDM::Current();
+    if (code.isEmpty() || !dm)
+        return false;
+    try {
+        TFilterGuard listed(dm->T_FrnComp, ComplectListFilter(slot, ListContext(slot)));
+        return dm->T_FrnComp.Locate(QStringLiteral("ID"), code);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// When no main complect of the system fits the sash, the page says why before OK is pressed:
+// which side is how long and what the system's complects allow.
+void TSetFurnDlg::ShowSizeProblem()
+{
+    QString text;
+    TDM* dm = TDM::Current();
+    if (Scratch && dm) {
+        try {
+            TFlugelSash sash(Current == 1 ? Scratch->Flugel2 : Scratch->Flugel1);
+            QStringList candidates;
+            {
+                TTable& complects = dm->T_FrnComp;
+                TFilterGuard listed(complects, ComplectListFilter(csMain, ListContext(csMain)));
+                for (complects.First(); !complects.Eof(); complects.Next())
+                    candidates << complects.FieldByName(QStringLiteral("ID")).AsString();
+            }
+            const bool fits = std::any_of(candidates.cbegin(), candidates.cend(),
+                                          [&](const QString& code) { return ComplectFitsSash(sash, code); });
+            if (!candidates.isEmpty() && !fits) {
+                const QString system = SystemName(FurnSysCombo->Code());
+                const QStringList problems = SideSizeProblems(sash, candidates);
+                text = problems.isEmpty()
+                           ? QStringLiteral("Ни один комплект системы «%1» не подходит к форме створки.").arg(system)
+                           : QStringLiteral("Размеры створки вне пределов системы «%1»:\n%2")
+                                 .arg(system, problems.join(QLatin1Char('\n')));
+            }
+        } catch (const std::exception& e) {
+            text = ErrorText(e);
+        }
+    }
+    SizeProblemLab->setText(text);
+    SizeProblemLab->setVisible(!text.isEmpty());
 }
 
 void TSetFurnDlg::ComplectChanged(int slot)
@@ -303,6 +387,30 @@ void TSetFurnDlg::ComplectChanged(int slot)
         RebuildProperties(csLock);
     }
     RefreshSketch();
+    if (slot == csHandle || slot == csLock || slot == csCylinder)
+        CheckCalculation();
+}
+
+// A lock or backset that the catalogue cannot supply together is said when it is chosen, not only
+// when the specification is calculated: a trial calculation on a copy tells.
+void TSetFurnDlg::CheckCalculation()
+{
+    QString text;
+    if (Construction) {
+        const TFittingsChoice choice = ChosenFittings();
+        const TComplectChoice& current = Current == 1 ? choice.Second : choice.First;
+        if (!current.MainComplect.isEmpty() && !current.LockComplect.isEmpty()) {
+            TokfConstruction trial(Order);
+            trial.Assign(*Construction);
+            try {
+                trial.SetFittings(choice);
+            } catch (const std::exception& e) {
+                text = ErrorText(e);
+            }
+        }
+    }
+    CalcProblemLab->setText(text);
+    CalcProblemLab->setVisible(!text.isEmpty());
 }
 
 void TSetFurnDlg::RebuildProperties(int slot)
@@ -327,7 +435,10 @@ void TSetFurnDlg::UserDefineHeightClicked(bool checked)
     RefreshSketch();
 }
 
-void TSetFurnDlg::UpdateHeightEdit() { UserDefineHeightEdit->setEnabled(UserDefineHeightCheck->isChecked()); }
+void TSetFurnDlg::UpdateHeightEdit()
+{
+    UserDefineHeightEdit->setEnabled(UserDefineHeightCheck->isChecked());
+}
 
 void TSetFurnDlg::RefreshSketch()
 {

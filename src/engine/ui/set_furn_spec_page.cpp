@@ -21,11 +21,24 @@ using namespace Engine;
 
 namespace {
 
-enum TColumn { colNo, colArticle1, colArticle2, colLength, colSide, colCount, colName, colPrice, colCost, colComplect,
-               colComment, ColumnCount };
+enum TColumn {
+    colNo,
+    colArticle1,
+    colArticle2,
+    colLength,
+    colSide,
+    colCount,
+    colName,
+    colPrice,
+    colCost,
+    colComplect,
+    colComment,
+    ColumnCount
+};
 
-const char* const Titles[ColumnCount] = {"№",    "Артикул #1", "Артикул #2", "Длина, мм", "Сторона №", "Кол.",
-                                         "Наименование", "Цена", "Стоимость", "Комплект", "Комментарий"};
+const char* const Titles[ColumnCount] = {"№",         "Артикул #1", "Артикул #2",   "Длина, мм",
+                                         "Сторона №", "Кол.",       "Наименование", "Цена",
+                                         "Стоимость", "Комплект",   "Комментарий"};
 
 // Where a list row comes from: the sash (0, 1) and the line, or -1 for the separator.
 constexpr int SashRole = Qt::UserRole;
@@ -117,7 +130,9 @@ void TSetFurnDlg::PageChanged(int index)
         return;
     ItemStack->setCurrentIndex(0);
     ItemStack->repaint();
-    if (!ApplyFittings()) {
+    // Protected lines are shown as they stand while the choice is the one they came from.
+    const bool keep = NoRecalcCheck->isChecked() && !ChoiceChanged();
+    if (!keep && !RecalculateAsking()) {
         ItemStack->setCurrentWidget(ItemListView);
         PC->setCurrentWidget(TS_1);
         return;
@@ -159,8 +174,9 @@ void TSetFurnDlg::FillItems()
                 item.Comment,
             };
             for (int c = 0; c < ColumnCount; ++c)
-                ItemListView->setItem(row, c, Cell(values[c], c == colNo || c == colLength || c == colSide ||
-                                                                   c == colCount || c == colPrice || c == colCost));
+                ItemListView->setItem(row, c,
+                                      Cell(values[c], c == colNo || c == colLength || c == colSide || c == colCount ||
+                                                          c == colPrice || c == colCost));
             ItemListView->item(row, colNo)->setData(SashRole, sash);
             ItemListView->item(row, colNo)->setData(LineRole, i);
             ItemListView->item(row, colArticle1)->setToolTip(item.ID);
@@ -206,10 +222,11 @@ void TSetFurnDlg::AddArticleButClick()
     TChangeFurnDlg editor(this);
     if (!editor.Execute(QString(), 0, QString(), 0, 1) || editor.Article.isEmpty())
         return;
-    Construction->Flugel1.Complect->AddItem(editor.Article, QString(), QString(), false, editor.Length,
-                                            editor.Comment, editor.Count, editor.SideNo);
+    Construction->Flugel1.Complect->AddItem(editor.Article, QString(), QString(), false, editor.Length, editor.Comment,
+                                            editor.Count, editor.SideNo);
     FillItems();
     NoRecalcCheck->setChecked(true);
+    Touched = true;
 }
 
 void TSetFurnDlg::EditArticleButClick()
@@ -229,6 +246,7 @@ void TSetFurnDlg::EditArticleButClick()
     item.SideNo = editor.SideNo;
     FillItems();
     NoRecalcCheck->setChecked(true);
+    Touched = true;
 }
 
 void TSetFurnDlg::DeleteArticleButClick()
@@ -240,4 +258,5 @@ void TSetFurnDlg::DeleteArticleButClick()
     complect->DeleteItem(index);
     FillItems();
     NoRecalcCheck->setChecked(true);
+    Touched = true;
 }

@@ -19,7 +19,7 @@ TOkCancel FinishForm(QDialog& dialog, QFormLayout* form)
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OkBut"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("&Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CancelBut"));
     // accept() is virtual, so a dialog that checks its fields first is reached through it.
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -1,9 +1,12 @@
 #include "foundation/ui/qt_messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <utility>
 
 #include "foundation/ui/btn_dlg2.h"
+#include "foundation/ui/save_changes_dlg.h"
 
 QString DisplayText(const QString& text)
 {
@@ -27,12 +30,36 @@ TArrowWhileModal::~TArrowWhileModal()
         QApplication::restoreOverrideCursor();
 }
 
-int TQtMessages::RunBox(QMessageBox::Icon icon, const char* caption, const QString& text,
+namespace {
+
+// A box goes over whatever modal window is up (a progress window, a dialog), never under it.
+QWidget* BoxParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// The standard buttons' Russian captions, whether or not Qt's own translation is installed.
+void RussianButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "OK"},  {QMessageBox::Cancel, "Отмена"}, {QMessageBox::Abort, "Прервать"},
+        {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"},
+    };
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf8(caption));
+}
+
+} // namespace
+
+int TQtMessages::RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
 {
     TArrowWhileModal arrow;
-    QMessageBox box(icon, QString::fromLatin1(caption), DisplayText(text), buttons,
-                    QApplication::activeWindow());
+    QMessageBox box(icon, caption, DisplayText(text), buttons, BoxParent());
+    RussianButtons(box);
     box.setEscapeButton(escape);
     return box.exec();
 }
@@ -67,33 +94,36 @@ bool TQtMessages::ConfirmOrAbort(const QString& text)
                   QMessageBox::Abort) == QMessageBox::Ok;
 }
 
-int TQtMessages::Question(const QString& text, const QString& button1, const QString& button2,
-                          const QString& caption)
+int TQtMessages::Question(const QString& text, const QString& button1, const QString& button2, const QString& caption)
 {
     QApplication::beep();
     TArrowWhileModal arrow;
-    TBtnDlg2 dialog(text, button1, button2, caption, QApplication::activeWindow());
+    TBtnDlg2 dialog(text, button1, button2, caption, BoxParent());
     return dialog.Run();
 }
 
 int TQtMessages::YesNoCancel(const QString& text)
 {
     TArrowWhileModal arrow;
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ConfirmCaption), DisplayText(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QMessageBox box(QMessageBox::Question, ConfirmCaption, DisplayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, BoxParent());
+    RussianButtons(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Yes:
-        return 1;
-    case QMessageBox::No:
-        return 2;
-    default:
-        return 0;
+    case QMessageBox::Yes: return 1;
+    case QMessageBox::No: return 2;
+    default: return 0;
     }
+}
+
+int TQtMessages::ChooseToSave(const QStringList& documents, QList<bool>& chosen)
+{
+    TArrowWhileModal arrow;
+    TSaveChangesDlg dialog(documents, BoxParent());
+    const TSaveChangesDlg::TAnswer answer = dialog.Run();
+    chosen = dialog.Chosen();
+    return answer == TSaveChangesDlg::SaveChosen ? 1 : answer == TSaveChangesDlg::SaveNone ? 2 : 0;
 }
 
 void TQtMessages::BeginWait(TWaitCursor kind)

@@ -14,9 +14,9 @@ public:
     void Information(const QString& text) override;
     bool Confirm(const QString& text) override;
     bool ConfirmOrAbort(const QString& text) override;
-    int Question(const QString& text, const QString& button1, const QString& button2,
-                 const QString& caption) override;
+    int Question(const QString& text, const QString& button1, const QString& button2, const QString& caption) override;
     int YesNoCancel(const QString& text) override;
+    int ChooseToSave(const QStringList& documents, QList<bool>& chosen) override;
 
     // The hourglass or the database-wait cursor; a second begin changes the shape only, and one
     // end always brings back the cursor from before the first begin.
@@ -25,7 +25,7 @@ public:
     bool Waiting() const { return WaitShown; }
 
 private:
-    int RunBox(QMessageBox::Icon icon, const char* caption, const QString& text,
+    int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape);
     bool WaitShown = false;
 };

@@ -21,14 +21,15 @@
 #include "foundation/ui/file_filters.h"
 #include "foundation/ui/table_model.h"
 #include "foundation/wait_guard.h"
+#include "model/order.h"
+#include "model/selection.h"
 #include "platform/db/dataset_routines.h"
 #include "platform/db/query.h"
 #include "platform/report/report_pdf.h"
 #include "platform/report/ui/report_preview.h"
 #include "reports/dm_report.h"
 #include "reports/document_report.h"
-#include "model/order.h"
-#include "model/selection.h"
+#include "reports/missing_orders.h"
 
 // The grid's rows: "Печать" as a check box toggled by a single click, "Копий" editable, "Документ"
 // read-only.
@@ -49,7 +50,8 @@ public:
         if (index.column() != 0)
             return TTableModel::data(index, role);
         if (role == Qt::CheckStateRole)
-            return TTableModel::data(index, Qt::EditRole).toString() == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+            return TTableModel::data(index, Qt::EditRole).toString() == QLatin1String("1") ? Qt::Checked
+                                                                                           : Qt::Unchecked;
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return {};
         return TTableModel::data(index, role);
@@ -117,11 +119,21 @@ QString ProposedPdfName(const TReportDocument& document, const QString& reportNa
 } // namespace
 
 TReportListDlg::TReportListDlg(TDM_Report& module, TDatabase& reportDb, const QString& reportDir, QWidget* parent)
-    : QDialog(parent), Grid(new TDataGrid), PrinterCombo(new QComboBox), ShowAllCheck(new QCheckBox(QStringLiteral("Показать все"))),
-      PreviewBut(new QPushButton(QStringLiteral("Про&смотр"))), PrintBut(new QPushButton(QStringLiteral("&Печать"))),
-      PrintGroupBut(new QPushButton(QStringLiteral("Печать &группы"))), PdfBut(new QPushButton(QStringLiteral("P&DF..."))),
-      OptionsBut(new QPushButton(QStringLiteral("&Настройка..."))), CancelBut(new QPushButton(QStringLiteral("Отмена"))),
-      Module(module), ReportDb(reportDb), ReportDir(reportDir), Query(new TQuery(this)), Model(nullptr)
+    : QDialog(parent),
+      Grid(new TDataGrid),
+      PrinterCombo(new QComboBox),
+      ShowAllCheck(new QCheckBox(QStringLiteral("Показать все"))),
+      PreviewBut(new QPushButton(QStringLiteral("Про&смотр"))),
+      PrintBut(new QPushButton(QStringLiteral("&Печать"))),
+      PrintGroupBut(new QPushButton(QStringLiteral("Печать &группы"))),
+      PdfBut(new QPushButton(QStringLiteral("P&DF..."))),
+      OptionsBut(new QPushButton(QStringLiteral("&Настройка..."))),
+      CancelBut(new QPushButton(QStringLiteral("Отмена"))),
+      Module(module),
+      ReportDb(reportDb),
+      ReportDir(reportDir),
+      Query(new TQuery(this)),
+      Model(nullptr)
 {
     setWindowTitle(QStringLiteral("Печать"));
     Query->SetDatabase(&ReportDb);
@@ -191,8 +203,12 @@ TReportListDlg::TReportListDlg(TDM_Report& module, TDatabase& reportDb, const QS
     layout->addLayout(bottom);
     resize(620, 340);
 
-    ShowPreview = [this](const TPreparedReport& report, const QString& printer) { ShowReportPreview(report, this, printer); };
-    PrintPages = [](const TPreparedReport& report, const QString& printer, int copies) { PrintReport(report, printer, copies); };
+    ShowPreview = [this](const TPreparedReport& report, const QString& printer) {
+        ShowReportPreview(report, this, printer);
+    };
+    PrintPages = [](const TPreparedReport& report, const QString& printer, int copies) {
+        PrintReport(report, printer, copies);
+    };
     AskPdfFile = [this](const QString& proposed) { return AskPdfFileName(this, proposed); };
 }
 
@@ -223,7 +239,10 @@ void TReportListDlg::Reload()
         Grid->setCurrentIndex(Model->index(0, 2));
 }
 
-bool TReportListDlg::HasRows() const { return Query->Active() && Query->RecordCount() > 0; }
+bool TReportListDlg::HasRows() const
+{
+    return Query->Active() && Query->RecordCount() > 0;
+}
 
 TReportEntry TReportListDlg::CurrentEntry() const
 {
@@ -238,7 +257,8 @@ void TReportListDlg::showEvent(QShowEvent* event)
     Grid->setFocus();
 }
 
-TReportListDlg::TRunResult TReportListDlg::Run(const TReportEntry& entry, TOutput output, bool inGroup, QString* failure)
+TReportListDlg::TRunResult TReportListDlg::Run(const TReportEntry& entry, TOutput output, bool inGroup,
+                                               QString* failure)
 {
     const QString path = ReportTemplatePath(entry.FileName, ReportDir);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -275,18 +295,19 @@ TReportListDlg::TRunResult TReportListDlg::Run(const TReportEntry& entry, TOutpu
     const QString printer = PrinterCombo->currentText();
     try {
         switch (output) {
-        case TOutput::Preview:
-            ShowPreview(*prepared, printer);
-            break;
-        case TOutput::Print:
-            PrintPages(*prepared, printer, std::max(1, entry.Copies));
-            break;
+        case TOutput::Preview: ShowPreview(*prepared, printer); break;
+        case TOutput::Print: PrintPages(*prepared, printer, std::max(1, entry.Copies)); break;
         case TOutput::Pdf: {
             const QString file = AskPdfFile(ProposedPdfName(Document, entry.Name));
             if (file.isEmpty())
                 return TRunResult::Cancelled;
-            TWaitGuard wait;
-            WriteReportPdf(*prepared, file);
+            {
+                TWaitGuard wait;
+                WriteReportPdf(*prepared, file);
+            }
+            // A file written silently is a file nobody finds.
+            if (!inGroup)
+                ShowInformation(QStringLiteral("Отчет сохранен в файл:\r\n%1").arg(QDir::toNativeSeparators(file)));
             break;
         }
         }
@@ -314,7 +335,10 @@ void TReportListDlg::PdfButClick()
         Run(CurrentEntry(), TOutput::Pdf, false);
 }
 
-void TReportListDlg::PreviewEntry(const TReportEntry& entry) { Run(entry, TOutput::Preview, false); }
+void TReportListDlg::PreviewEntry(const TReportEntry& entry)
+{
+    Run(entry, TOutput::Preview, false);
+}
 
 void TReportListDlg::PrintGroupButClick()
 {
@@ -334,8 +358,8 @@ void TReportListDlg::PrintGroupButClick()
         const TRunResult result = Run(entry, TOutput::Print, true, &failure);
         if (result == TRunResult::Cancelled)
             break;
-        if ((result == TRunResult::Missing || result == TRunResult::Failed)
-            && BtnDlg2(failure, QStringLiteral("Продолжить"), QStringLiteral("Остановить"), QStringLiteral("Вопрос")) != 1)
+        if ((result == TRunResult::Missing || result == TRunResult::Failed) &&
+            BtnDlg2(failure, QStringLiteral("Продолжить"), QStringLiteral("Остановить"), QStringLiteral("Вопрос")) != 1)
             break;
     }
     Grid->setCurrentIndex(Model->index(remembered - 1, std::max(0, Grid->currentIndex().column())));
@@ -364,7 +388,12 @@ QString ProposedPdfName(const TReportDocument& document, const QString& reportNa
     QString name = (number.isEmpty() ? reportName : reportName + QLatin1Char(' ') + number).trimmed();
     for (const QChar c : QStringLiteral("\\/:*?,;\"`!(){}[]<>|%'"))
         name.replace(c, QLatin1Char('_'));
-    return QDir(QDir::homePath()).filePath(name + QStringLiteral(".pdf"));
+    // Beside the document's file: orders and selections are saved into their folders.
+    const TStartConfig& config = StartConfig();
+    QString folder = document.Selection ? config.SelectionsDir : config.OrdersDir;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -373,11 +402,12 @@ namespace {
 
 // Runs `use` on a report list for the document over the program's report data module, report
 // database and report folder.
-void WithReportList(QWidget* parent, const std::function<void(TReportListDlg&)>& use)
+void WithReportList(const TReportDocument& document, QWidget* parent, const std::function<void(TReportListDlg&)>& use)
 {
     TDM* dm = TDM::Current();
     if (!dm)
         return;
+    const TMissingOrdersLeftOut leftOut(document);
     // The program creates the module at start-up; a window used without it still prints.
     std::unique_ptr<TDM_Report> own;
     TDM_Report* module = TDM_Report::Current();
@@ -393,7 +423,7 @@ void WithReportList(QWidget* parent, const std::function<void(TReportListDlg&)>&
 
 void ExecuteReportList(const TReportDocument& document, QWidget* parent)
 {
-    WithReportList(parent, [&](TReportListDlg& dialog) { dialog.Execute(document); });
+    WithReportList(document, parent, [&](TReportListDlg& dialog) { dialog.Execute(document); });
 }
 
 void FillReportMenu(QMenu& menu, const std::vector<TReportEntry>& entries,
@@ -411,7 +441,8 @@ void FillReportMenu(QMenu& menu, const std::vector<TReportEntry>& entries,
     if (!any)
         menu.addAction(QStringLiteral("Нет отчетов для печати"))->setEnabled(false);
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("&Печать...")), &QAction::triggered, &menu, [openList] { openList(); });
+    QObject::connect(menu.addAction(QStringLiteral("&Печать...")), &QAction::triggered, &menu,
+                     [openList] { openList(); });
 }
 
 void FillReportMenu(QMenu& menu, const TReportDocument& document, QWidget* parent)
@@ -426,7 +457,7 @@ void FillReportMenu(QMenu& menu, const TReportDocument& document, QWidget* paren
         ShowError(ErrorText(e));
     }
     auto preview = [document, parent](const TReportEntry& entry) {
-        WithReportList(parent, [&](TReportListDlg& dialog) {
+        WithReportList(document, parent, [&](TReportListDlg& dialog) {
             dialog.LoadList(document);
             // The preview belongs to the window printed from, not to the list never shown.
             dialog.ShowPreview = [parent](const TPreparedReport& report, const QString& printer) {

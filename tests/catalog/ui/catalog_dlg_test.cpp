@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "catalog/ui/catalog_dlg.h"
 #include "foundation/formats.h"
@@ -54,19 +56,55 @@ TEST_F(CatalogDlg, ColumnsTitlesAndTheTwoFixedOnes)
     EXPECT_TRUE(fixed->isColumnHidden(2));
     EXPECT_EQ(fixed->visualRect(m->index(0, 0)).left(), 0);
 
-    // Typing on a fixed cell edits it there, and Enter stores it.
+    // F2 on a fixed cell edits it there, and Enter stores it.
     dlg.Grid->setCurrentIndex(m->index(1, 0));
     dlg.Grid->setFocus();
-    QTest::keyClick(dlg.Grid, Qt::Key_N);
+    QTest::keyClick(dlg.Grid, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(fixed->viewport()->isAncestorOf(editor));
-    QTest::keyClicks(editor, QStringLiteral("EW-ART"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("nEW-ART"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the cell is handed over after the key
     EXPECT_FALSE(dlg.Grid->Editing());
     dlg.Grid->setCurrentIndex(m->index(2, 0));
     EXPECT_EQ(Stored(Dm.T_Catalog, QStringLiteral("Article"))[1], QStringLiteral("nEW-ART"));
+}
+
+// Typing in the table searches the current column and changes nothing; a cell is edited only after
+// F2, Enter or a double click.
+TEST_F(CatalogDlg, TypingSearchesAndOnlyF2EnterOrADoubleClickEdit)
+{
+    TCatalogDlg dlg(Dm);
+    dlg.resize(900, 400);
+    dlg.show();
+    QAbstractItemModel* m = dlg.Grid->model();
+    const QStringList before = Stored(Dm.T_Catalog, QStringLiteral("ProdArticle"));
+    dlg.Grid->setCurrentIndex(m->index(0, 1));
+    dlg.Grid->setFocus();
+    QTest::keyClicks(dlg.Grid, QStringLiteral("p"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("101"));
+    EXPECT_EQ(dlg.SearchEdit->text(), QStringLiteral("p101"));
+    EXPECT_EQ(dlg.Grid->currentIndex().row(), 1);
+    EXPECT_EQ(dlg.Grid->currentIndex().column(), 1);
+    EXPECT_FALSE(dlg.Grid->Editing());
+    QTest::keyClick(dlg.SearchEdit, Qt::Key_Down); // back to the table
+    EXPECT_TRUE(dlg.Grid->hasFocus());
+    EXPECT_EQ(Stored(Dm.T_Catalog, QStringLiteral("ProdArticle")), before);
+
+    for (const auto& open : std::vector<std::function<void()>>{
+             [&] { QTest::keyClick(dlg.Grid, Qt::Key_F2); }, [&] { QTest::keyClick(dlg.Grid, Qt::Key_Return); },
+             [&] {
+                 const QPoint cell = dlg.Grid->visualRect(m->index(1, 7)).center();
+                 QTest::mouseDClick(dlg.Grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+             }}) {
+        open();
+        EXPECT_TRUE(dlg.Grid->Editing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg.Grid->Editing());
+    }
+    EXPECT_EQ(Stored(Dm.T_Catalog, QStringLiteral("ProdArticle")), before);
 }
 
 TEST_F(CatalogDlg, DeletingAsksFirst)

@@ -82,7 +82,8 @@ TEST(FirmInfoDlg, OnlyOkCopiesTheTextsAsTyped)
     TFirmDetails details;
     details.Name = QStringLiteral("ООО \"Окна\"");
     details.Phone2 = QStringLiteral("222");
-    details.Account = QStringLiteral("р/с 40702810000000000001 в АО «Демобанк», БИК 043600000, к/с 30101810000000000600");
+    details.Account =
+        QStringLiteral("р/с 40702810000000000001 в АО «Демобанк», БИК 043600000, к/с 30101810000000000600");
     WhenShown<TFirmInfoDlg>(
         [](TFirmInfoDlg& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Реквизиты фирмы"));
@@ -215,6 +216,25 @@ TEST_F(TableDialogs, PriceGroupsAreEditedInPlace)
     EXPECT_EQ(Stored(Dm.T_PriceGrp, QStringLiteral("Name")),
               (QStringList{QStringLiteral("Основная"), QStringLiteral("Скидка 5"), QStringLiteral("Оптовая")}));
     EXPECT_EQ(Stored(Dm.T_PriceGrp, QStringLiteral("Reduce_1")).value(2), QStringLiteral("12.5"));
+}
+
+// The stored value raises prices when positive, whatever the column's title says: the dialog
+// shows what the current row's value does to a price of 100.
+TEST_F(TableDialogs, PriceGroupsSayWhatTheirValueDoes)
+{
+    TPriceGroupDlg dialog(Dm.T_PriceGrp);
+    dialog.show();
+    TDataGrid& grid = *dialog.Grid();
+    EXPECT_TRUE(grid.toolTip().contains(QStringLiteral("Положительное значение повышает цены")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualRect(grid.model()->index(1, 1)).center());
+    EXPECT_EQ(dialog.Effect()->text(), QStringLiteral("«Скидка 5»: цена 100,00 → 105,50 (наценка 5,50 %)"));
+    TypeInto(grid, 1, 2, QStringLiteral("-15"));
+    grid.CommitEdit();
+    EXPECT_EQ(dialog.Effect()->text(), QStringLiteral("«Скидка 5»: цена 100,00 → 85,00 (скидка 15,00 %)"));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(dialog.Effect()->text(), QStringLiteral("«Основная»: цена 100,00 → 100,00 (цены без изменения)"));
+    dialog.reject();
 }
 
 TEST_F(TableDialogs, GridKeyboardCommandsCopyPasteAndDelete)

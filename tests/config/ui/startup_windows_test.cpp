@@ -42,7 +42,7 @@ TEST(ConfigListDlg, LooksAsTheChooserShould)
             byDefault = b;
     }
     EXPECT_EQ(buttons.size(), 2);
-    EXPECT_TRUE(buttons.contains(QStringLiteral("OK")) && buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("OK")) && buttons.contains(QStringLiteral("Отмена")));
     ASSERT_NE(byDefault, nullptr);
     EXPECT_EQ(byDefault->text(), QStringLiteral("OK"));
 }
@@ -55,10 +55,9 @@ TEST(ConfigListDlg, PreselectsTheDefaultIgnoringCaseElseTheFirst)
         QString Preferred;
         QString Selected;
     };
-    for (const TCase& c : {TCase{QStringLiteral("demo"), QStringLiteral("Demo")},
-                           TCase{QStringLiteral("ОФИС"), QStringLiteral("Офис")},
-                           TCase{QStringLiteral("Удалённая"), QStringLiteral("Цех")},
-                           TCase{QString(), QStringLiteral("Цех")}}) {
+    for (const TCase& c :
+         {TCase{QStringLiteral("demo"), QStringLiteral("Demo")}, TCase{QStringLiteral("ОФИС"), QStringLiteral("Офис")},
+          TCase{QStringLiteral("Удалённая"), QStringLiteral("Цех")}, TCase{QString(), QStringLiteral("Цех")}}) {
         TConfigListDlg dlg;
         dlg.SetConfigs(names, c.Preferred);
         EXPECT_EQ(dlg.Chosen(), c.Selected) << c.Preferred.toStdString();

@@ -1,15 +1,16 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "demo_catalog_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
 #include "engine/ui/select_article_dlg.h"
 #include "foundation/ui/data_grid.h"
 #include "foundation/ui/num_edit.h"
 #include "support/modal_helper.h"
-#include "demo_catalog_fixture.h"
 
 namespace {
 
@@ -93,13 +94,22 @@ TEST_F(LineEditor, ArticleButtonOpensTheCatalogueChooser)
 {
     OnNextModal([](QWidget* w) {
         auto* d = qobject_cast<TChangeFurnDlg*>(w);
+        // The label reads "Артикул" with its mnemonic, not a literal "&".
+        bool labelled = false;
+        for (QLabel* label : d->findChildren<QLabel*>())
+            labelled = labelled || (label->buddy() == d->ArticleEdit && label->text() == QStringLiteral("&Артикул"));
+        EXPECT_TRUE(labelled);
         OnNextModal([](QWidget* chooserWidget) {
             auto* chooser = qobject_cast<TSelectArticleDlg*>(chooserWidget);
             ASSERT_NE(chooser, nullptr);
             EXPECT_TRUE(chooser->windowTitle().isEmpty());
-            EXPECT_EQ(chooser->Grid->model()->columnCount(), 2);
+            EXPECT_EQ(chooser->Grid->model()->columnCount(), 4); // the code, the producer's two, the name
             // Placed on the article typed so far.
             EXPECT_EQ(chooser->Grid->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("ZV-10115"));
+            // The producer's code, as the specification shows it, finds its article too.
+            chooser->SearchEdit->clear();
+            chooser->SearchEdit->insert(QStringLiteral("301400"));
+            EXPECT_EQ(chooser->Grid->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("ZV-701SR"));
             chooser->TreeView->setCurrentItem(chooser->NodeOf(208));
             chooser->OKBut->click();
         });

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "demo_catalog_fixture.h"
 #include "engine/ui/select_article_dlg.h"
 #include "engine/ui/select_complect_dlg.h"
 #include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
 #include "support/modal_helper.h"
-#include "demo_catalog_fixture.h"
 
 namespace {
 
@@ -29,10 +29,9 @@ protected:
     {
         QStringList nodes;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            nodes << QStringLiteral("%1%2=%3")
-                         .arg((*it)->parent() ? QStringLiteral("  ") : QString(), (*it)->text(0),
-                              (*it)->data(0, Qt::UserRole).isValid() ? (*it)->data(0, Qt::UserRole).toString()
-                                                                     : QStringLiteral("-"));
+            nodes << QStringLiteral("%1%2=%3").arg(
+                (*it)->parent() ? QStringLiteral("  ") : QString(), (*it)->text(0),
+                (*it)->data(0, Qt::UserRole).isValid() ? (*it)->data(0, Qt::UserRole).toString() : QStringLiteral("-"));
         return nodes;
     }
 };
@@ -47,8 +46,8 @@ TEST_F(Choosers, ComplectTreeAndItsFilters)
                                "  Комплект универсальный=12", "  Петля оконная=20", "  Петля дверная=21",
                                "  Петля универсальная=22", "  Ручка оконная=30", "  Ручка дверная=31",
                                "  Ручка универсальная=32", "  Замок оконный=40", "  Замок дверной=41",
-                               "  Замок универсальный=42", "  Цилиндр=43", "  Доводчик=50",
-                               "  Фрамужный механизм=60", "  Прочее=70"}));
+                               "  Замок универсальный=42", "  Цилиндр=43", "  Доводчик=50", "  Фрамужный механизм=60",
+                               "  Прочее=70"}));
         // Opened with 0 and 0: the root unfolded, nothing chosen, every complect listed.
         EXPECT_TRUE(d->TreeView->topLevelItem(0)->isExpanded());
         EXPECT_EQ(d->TreeView->currentItem(), nullptr);
@@ -124,8 +123,9 @@ TEST_F(Choosers, ExpandAndSelectOnOpening)
         bool RootOpen, GroupOpen;
         const char* Current;
     };
-    for (const TCase& c : {TCase{-1, -1, true, true, "Фурнитура"}, TCase{0, 0, true, false, ""},
-                           TCase{208, 208, true, false, "Шпингалет"}, TCase{1000, 1000, true, false, "Прочие материалы"}}) {
+    for (const TCase& c :
+         {TCase{-1, -1, true, true, "Фурнитура"}, TCase{0, 0, true, false, ""},
+          TCase{208, 208, true, false, "Шпингалет"}, TCase{1000, 1000, true, false, "Прочие материалы"}}) {
         OnNextModal([c](QWidget* w) {
             auto* d = qobject_cast<TSelectArticleDlg*>(w);
             EXPECT_EQ(d->TreeView->topLevelItem(0)->isExpanded(), c.RootOpen) << c.Expand;
@@ -174,13 +174,33 @@ TEST_F(Choosers, SearchByPrefixIgnoresCaseAndArrowsGoToTheGrid)
     EXPECT_TRUE(Dm->T_Catalog.IndexFieldNames().isEmpty());
 }
 
+// A code the grid shows is found whichever column shows it: the chosen search column first.
+TEST_F(Choosers, SearchFindsATextInAnyColumnTheGridShows)
+{
+    OnNextModal([](QWidget* w) {
+        auto* d = qobject_cast<TSelectArticleDlg*>(w);
+        EXPECT_EQ(d->SearchFieldCombo->currentData().toString(), QStringLiteral("ID"));
+        d->SearchEdit->clear();
+        d->SearchEdit->insert(QStringLiteral("винт м5")); // a name, typed while searching by article
+        EXPECT_EQ(d->Grid->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("ZV-90100"));
+        QTest::keyClick(d->SearchEdit, Qt::Key_Down);
+        QTest::keyClick(d->Grid, Qt::Key_Return);
+    });
+    TSelectArticleDlg dlg;
+    EXPECT_TRUE(dlg.Execute(Dm->T_Catalog, QStringLiteral("ID"), {}, 0, 0, {}, QString(), QStringLiteral("id"),
+                            {QStringLiteral("ID"), QStringLiteral("Name")}));
+    EXPECT_EQ(dlg.Selected(), QStringLiteral("ZV-90100"));
+}
+
 TEST_F(Choosers, TitleWithoutAnIndexIsRefusedWithTheMessage)
 {
     OnNextModal([](QWidget* w) {
         auto* d = qobject_cast<TSelectComplectDlg*>(w);
         d->Grid->horizontalHeader()->sectionClicked(1); // Name: FrnComp has no index on it
-        EXPECT_EQ(TScriptedMessages::Current().Texts(),
-                  QStringList({"Не могу установить индекс по данному полю\r\n[В таблице FrnComp.DB нет индекса по полю Name]"}));
+        EXPECT_EQ(
+            TScriptedMessages::Current().Texts(),
+            QStringList(
+                {"Не могу установить индекс по данному полю\r\n[В таблице FrnComp.DB нет индекса по полю Name]"}));
         EXPECT_TRUE(Dm->T_FrnComp.IndexFieldNames().isEmpty());
         EXPECT_EQ(d->Grid->horizontalHeader()->sortIndicatorSection(), 0); // the mark stays on the key
         d->reject();

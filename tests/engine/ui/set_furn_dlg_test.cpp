@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,22 +15,26 @@
 #include <functional>
 
 #include "engine/ui/catalog_combo.h"
-#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
+#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/property_inspector.h"
 #include "engine/ui/select_complect_dlg.h"
-#include "foundation/ui/data_grid.h"
 #include "engine/ui/set_furn_dlg.h"
 #include "foundation/formats.h"
 #include "foundation/typed_stream.h"
+#include "foundation/ui/data_grid.h"
 #include "foundation/ui/num_edit.h"
 #include "model/construction.h"
+#include "model/hand_corrections.h"
 #include "model/order.h"
 #include "model/position_proposal.h"
 #include "support/modal_helper.h"
 #include "support/scripted_messages.h"
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -79,7 +84,10 @@ TDropped Drop(TCatalogCombo* combo, TTable& table)
 }
 
 // The boxes shown so far, one per line.
-std::string Shown() { return TScriptedMessages::Current().Texts().join(QLatin1Char('\n')).toStdString(); }
+std::string Shown()
+{
+    return TScriptedMessages::Current().Texts().join(QLatin1Char('\n')).toStdString();
+}
 
 QByteArray Stored(const TokfConstruction& position)
 {
@@ -126,8 +134,8 @@ TEST_F(FittingsDialogTest, TwoSashesNeedBothMainComplects)
     TokfConstruction& position = Position(2, 0, {1400.0, {}, {}, {}, {}}); // left sash main
     EXPECT_FALSE(Run(position, [&](TSetFurnDlg& d) {
         EXPECT_TRUE(d.LeftFlugelRadio->isChecked());
-        EXPECT_EQ(d.LeftFlugelRadio->text(), QStringLiteral("Левая створка (Главная)"));
-        EXPECT_EQ(d.RightFlugelRadio->text(), QStringLiteral("Правая створка"));
+        EXPECT_EQ(d.LeftFlugelRadio->text(), QStringLiteral("Лев&ая створка (Главная)"));
+        EXPECT_EQ(d.RightFlugelRadio->text(), QStringLiteral("Права&я створка"));
         EXPECT_TRUE(d.StulpTypeCombo->isEnabled() && d.LatchCombo->isEnabled());
         EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A11")));
         d.OKBut->click();
@@ -298,8 +306,8 @@ TEST_F(FittingsDialogTest, SpecificationListsBothSashesWithTheirCost)
         for (int row = 0; row < d.ItemListView->rowCount(); ++row) {
             if (row == left)
                 continue;
-            const TokfFurnItem& item = row < left ? position.Flugel1.Complect->Item(row)
-                                                  : position.Flugel2.Complect->Item(row - left - 1);
+            const TokfFurnItem& item =
+                row < left ? position.Flugel1.Complect->Item(row) : position.Flugel2.Complect->Item(row - left - 1);
             EXPECT_EQ(d.ItemListView->item(row, 3)->text(),
                       item.Length == 0 ? QString() : Formats().FormatFloat(item.Length, 1));
             EXPECT_TRUE(d.ItemListView->item(row, 7)->text().contains(QLatin1Char(',')));
@@ -320,10 +328,10 @@ TEST_F(FittingsDialogTest, CorrectionsByHandStayOnOkAndGoOnRecalculation)
         d.DeleteArticleBut->click();
         EXPECT_TRUE(d.NoRecalcCheck->isChecked());
         EXPECT_EQ(d.ItemListView->rowCount(), calculated.size() - 1);
-        // Entering the page again calculates again.
+        // Entering the page again keeps the protected lines: the choice is the one they came from.
         d.PC->setCurrentWidget(d.TS_1);
         d.PC->setCurrentWidget(d.TS_3);
-        EXPECT_EQ(ItemIds(position.Flugel1), calculated);
+        EXPECT_EQ(ItemIds(position.Flugel1), calculated.mid(1));
         d.ItemListView->selectRow(0);
         QTest::keyClick(d.ItemListView, Qt::Key_Delete);
         OnNextModal([](QWidget* w) {
@@ -352,13 +360,223 @@ TEST_F(FittingsDialogTest, CorrectionsByHandStayOnOkAndGoOnRecalculation)
         d.OKBut->click();
     }));
     EXPECT_EQ(position.PosNo, QStringLiteral("5b"));
-    QStringList expected = calculated.mid(1);
+    QStringList expected = calculated.mid(2);
     expected << QStringLiteral("ZV-91100");
     EXPECT_EQ(ItemIds(position.Flugel1), expected);
     const TokfFurnItem& added = position.Flugel1.Complect->Item(position.Flugel1.Complect->ItemCount() - 1);
     EXPECT_EQ(added.Count, 3);
     EXPECT_EQ(added.Comment, QStringLiteral("по месту"));
     EXPECT_EQ(position.Flugel1.MatList.Count(), expected.size()); // priced as they stand
+}
+
+// A count corrected by hand (and protected) survives a later change of the number of pieces;
+// taking the protection back, or choosing other fittings, recalculates only after a question that
+// names the corrected line, and declining keeps the dialog open with nothing lost.
+TEST_F(FittingsDialogTest, AProtectedCorrectionStaysAndARecalculationAsksFirst)
+{
+    TokfConstruction& position = Position(0);
+    ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
+        d.OKBut->click();
+    }));
+    ASSERT_TRUE(position.Flugel1.Complect);
+    const QString article = position.Flugel1.Complect->Item(0).ID;
+    const int calculated = position.Flugel1.Complect->Item(0).Count;
+    const int corrected = calculated + 2;
+    ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_FALSE(d.NoRecalcCheck->isChecked());
+        d.PC->setCurrentWidget(d.TS_3);
+        d.ItemListView->selectRow(0);
+        OnNextModal([&](QWidget* w) {
+            auto* editor = qobject_cast<TChangeFurnDlg*>(w);
+            ASSERT_NE(editor, nullptr);
+            editor->CountEdit->setText(QString::number(corrected));
+            editor->OKBut->click();
+        });
+        d.EditArticleBut->click();
+        EXPECT_TRUE(d.NoRecalcCheck->isChecked());
+        d.OKBut->click();
+    }));
+    EXPECT_EQ(position.Flugel1.Complect->Item(0).Count, corrected);
+
+    // Reopened: still protected; only the number of pieces changes, typed.
+    ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(d.NoRecalcCheck->isChecked());
+        d.NumEdit->setFocus();
+        QTest::keyClick(d.NumEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.NumEdit, QStringLiteral("2"));
+        QTest::keyClick(d.NumEdit, Qt::Key_Return);
+    }));
+    EXPECT_EQ(position.Number, 2);
+    EXPECT_EQ(position.Flugel1.Complect->Item(0).Count, corrected);
+    EXPECT_EQ(Shown(), "");
+
+    const std::string question = QStringLiteral("Комплект будет пересчитан по каталогу. Исправления спецификации, "
+                                                "сделанные вручную, будут потеряны:\r\n%1: %2 шт. (вместо %3 шт.)"
+                                                "\r\n\r\nПересчитать комплект?")
+                                     .arg(article)
+                                     .arg(corrected)
+                                     .arg(calculated)
+                                     .toStdString();
+    // Other hinges chosen: declined, the dialog stays; then the protection taken back and confirmed.
+    ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(Choose(d.HingeCombo, QStringLiteral("PH100-UN")));
+        TScriptedMessages::Current().Answer(0);
+        d.OKBut->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Shown(), question);
+        EXPECT_EQ(position.Flugel1.Complect->Item(0).Count, corrected);
+        TScriptedMessages::Current().Clear();
+        d.NoRecalcCheck->click();
+        d.OKBut->click();
+        EXPECT_EQ(Shown(), question);
+    }));
+    EXPECT_EQ(position.Flugel1.Complect->HingeComplect, QStringLiteral("PH100-UN"));
+    EXPECT_TRUE(HandCorrectedLines(position).isEmpty());
+}
+
+// In a dropped list without a choice the first Down picks the first row (it picked the second:
+// an invisible current row stood on the first), also after the choice was emptied with Delete.
+TEST_F(FittingsDialogTest, TheFirstDownInADroppedListPicksTheFirstRow)
+{
+    TokfConstruction& position = Position(0);
+    Run(position, [&](TSetFurnDlg& d) {
+        TCatalogCombo* combo = d.ComplectCombo;
+        combo->setFocus();
+        const QStringList codes = combo->ListedCodes();
+        ASSERT_GE(codes.size(), 2);
+        for (int round = 0; round < 2; ++round) {
+            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(combo->view()->isVisible());
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            EXPECT_EQ(combo->Code(), codes.first()) << round;
+            QTest::keyClick(combo, Qt::Key_Delete);
+            EXPECT_TRUE(combo->Code().isEmpty());
+        }
+    });
+}
+
+// Esc in a dropped list closes only the list; Esc on the dialog after a choice asks first, and
+// a refusal keeps the dialog with the choice.
+TEST_F(FittingsDialogTest, EscClosesTheListAndClosingAChangedDialogAsksFirst)
+{
+    TokfConstruction& position = Position(0);
+    EXPECT_FALSE(Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
+        d.HingeCombo->setFocus();
+        QTest::keyClick(d.HingeCombo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(d.HingeCombo->view()->isVisible());
+        QTest::keyClick(d.HingeCombo->view(), Qt::Key_Escape);
+        EXPECT_FALSE(d.HingeCombo->view()->isVisible());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Shown(), "");
+
+        TScriptedMessages::Current().Answer(0);
+        QTest::keyClick(d.HingeCombo, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Shown(), "Закрыть окно? Выбранное и введенное в нем будет потеряно.");
+        EXPECT_EQ(d.ComplectCombo->Code(), QStringLiteral("K100-PO-L"));
+        QTest::keyClick(d.HingeCombo, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_FALSE(position.Flugel1.Complect);
+}
+
+// The property inspector from the keyboard: entered by Tab it stands on the first value; Right
+// and Left step through the values; F2 and Alt+Down open the list and Esc closes only the list;
+// Tab goes from value to value and then leaves.
+TEST_F(FittingsDialogTest, ThePropertyInspectorIsReachedAndUsedByKeys)
+{
+    TokfConstruction& position = Position(0);
+    Run(position, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
+        TPropertyInspector* inspector = d.DI;
+        const QList<Engine::TPropertyRow> rows = inspector->Rows();
+        ASSERT_GE(rows.size(), 2);
+        inspector->setFocus(Qt::TabFocusReason);
+        QTreeWidgetItem* first = inspector->currentItem();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text(0), rows.first().Caption);
+        const QStringList values = rows.first().Values;
+        ASSERT_GE(values.size(), 2);
+        const int at = values.indexOf(first->text(1));
+        QTest::keyClick(inspector, at + 1 < values.size() ? Qt::Key_Right : Qt::Key_Left);
+        EXPECT_EQ(first->text(1), values.at(at + 1 < values.size() ? at + 1 : at - 1));
+        QTest::keyClick(inspector, at + 1 < values.size() ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(first->text(1), values.at(at));
+
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F2, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+            QTest::keyClick(inspector, key, modifiers);
+            QComboBox* editor = nullptr;
+            for (QComboBox* combo : inspector->findChildren<QComboBox*>())
+                if (combo->isVisible())
+                    editor = combo;
+            ASSERT_NE(editor, nullptr);
+            QApplication::processEvents(); // the list drops down after the editor appears
+            QTest::keyClick(editor->view()->isVisible() ? static_cast<QWidget*>(editor->view()) : editor,
+                            Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(d.isVisible());
+        }
+
+        for (int i = 1; i < rows.size(); ++i) {
+            QTest::keyClick(inspector, Qt::Key_Tab);
+            ASSERT_TRUE(inspector->hasFocus()) << i;
+            EXPECT_EQ(inspector->currentItem()->text(0), rows.at(i).Caption);
+        }
+        QTest::keyClick(inspector, Qt::Key_Tab);
+        EXPECT_FALSE(inspector->hasFocus());
+        EXPECT_TRUE(d.isVisible());
+    });
+}
+
+// A sash the system's complects cannot serve: the page says which side is out of which range
+// before OK is pressed; a sash they serve shows nothing.
+TEST_F(FittingsDialogTest, SizesNoComplectServesAreNamedWithTheSystemsRanges)
+{
+    TPositionSizes sizes;
+    sizes.B = 300;
+    sizes.H = 3000;
+    TokfConstruction& tall = Position(0, 0, sizes);
+    Run(tall, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(d.SizeProblemLab->isVisible());
+        const QString text = d.SizeProblemLab->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Размеры створки вне пределов системы «Зеравед Классик»:\n")))
+            << text.toStdString();
+        // The four-sided window complects of the system (turn-tilt, turn, tilt-only, trapezoid,
+        // arch) together allow 250 to 2400 mm on sides 1 and 3 (the tilt-only one down to 250)
+        // and 350 to 2009 mm on side 4 (the trapezoid down to 350, the tilt-only up to 2009);
+        // side 2 (300 mm) the trapezoid allows.
+        EXPECT_TRUE(text.contains(QStringLiteral("сторона 1: ")));
+        EXPECT_TRUE(text.contains(QStringLiteral("(допустимо 250 – 2400 мм)"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(допустимо 350 – 2009 мм)"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("сторона 2: "))) << text.toStdString();
+        EXPECT_TRUE(d.ComplectCombo->ListedCodes().isEmpty());
+    });
+    TokfConstruction& usual = Position(0);
+    Run(usual, [&](TSetFurnDlg& d) { EXPECT_FALSE(d.SizeProblemLab->isVisible()); });
+}
+
+// A door does not take the order's window handle as its default, and a lock its backset cannot
+// have is said as soon as the backset or the lock is chosen: the lock body E.DZAM is made for
+// 25, 30 and 37,5 mm.
+TEST_F(FittingsDialogTest, ADoorWarnsOfALockItsBacksetCannotHave)
+{
+    TokfConstruction& door = Position(0, 1);
+    Run(door, [&](TSetFurnDlg& d) {
+        EXPECT_TRUE(d.HandleCombo->Code().isEmpty()); // not the order's H100-OK
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("D100-L")));
+        EXPECT_TRUE(Choose(d.HandleCombo, QStringLiteral("HD100-33")));
+        EXPECT_TRUE(Choose(d.DornCombo, QStringLiteral("201"))); // 15 mm
+        EXPECT_FALSE(d.CalcProblemLab->isVisible());             // no lock yet
+        EXPECT_TRUE(Choose(d.LockCombo, QStringLiteral("L100-43")));
+        EXPECT_TRUE(d.CalcProblemLab->isVisible());
+        EXPECT_EQ(d.CalcProblemLab->text(), QStringLiteral("Замок для выбранного дорнмасса не поставляется"));
+        EXPECT_TRUE(Choose(d.DornCombo, QStringLiteral("203"))); // 25 mm
+        EXPECT_FALSE(d.CalcProblemLab->isVisible());
+    });
 }
 
 TEST_F(FittingsDialogTest, AdditionalComplects)

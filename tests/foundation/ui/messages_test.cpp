@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ struct TSeen
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> Buttons;
+    QStringList ButtonTexts;
+    QWidget* Parent = nullptr;
     Qt::CursorShape Cursor = Qt::ArrowCursor;
     bool HadOverride = false;
 };
@@ -44,8 +47,11 @@ void Press(QMessageBox::StandardButton which, TSeen& seen)
         seen.Title = box->windowTitle();
         seen.Text = box->text();
         seen.Icon = box->icon();
-        for (QAbstractButton* b : box->buttons())
+        for (QAbstractButton* b : box->buttons()) {
             seen.Buttons << box->standardButton(b);
+            seen.ButtonTexts << b->text();
+        }
+        seen.Parent = box->parentWidget();
         seen.HadOverride = QApplication::overrideCursor() != nullptr;
         if (seen.HadOverride)
             seen.Cursor = QApplication::overrideCursor()->shape();
@@ -65,28 +71,61 @@ TEST_F(QtMessagesTest, BoxesHaveTheirCaptionsIconsButtonsAndResults)
         bool Result;
     };
     const std::vector<TCase> cases = {
-        {[] { ShowError(QStringLiteral("Сбой\r\nвторая строка")); return true; }, QMessageBox::Ok, "Error",
-         QMessageBox::Critical, 1, true},
-        {[] { ShowWarning(QStringLiteral("Сбой")); return true; }, QMessageBox::Ok, "Warning", QMessageBox::Warning, 1,
+        {[] {
+             ShowError(QStringLiteral("Сбой\r\nвторая строка"));
+             return true;
+         },
+         QMessageBox::Ok, "Ошибка", QMessageBox::Critical, 1, true},
+        {[] {
+             ShowWarning(QStringLiteral("Сбой"));
+             return true;
+         },
+         QMessageBox::Ok, "Предупреждение", QMessageBox::Warning, 1, true},
+        {[] {
+             ShowInformation(QStringLiteral("Сбой"));
+             return true;
+         },
+         QMessageBox::Ok, "Информация", QMessageBox::Information, 1, true},
+        {[] { return ShowConfirm(QStringLiteral("Сбой")); }, QMessageBox::Ok, "Подтверждение", QMessageBox::Question, 2,
          true},
-        {[] { ShowInformation(QStringLiteral("Сбой")); return true; }, QMessageBox::Ok, "Information",
-         QMessageBox::Information, 1, true},
-        {[] { return ShowConfirm(QStringLiteral("Сбой")); }, QMessageBox::Ok, "Confirm", QMessageBox::Question, 2, true},
-        {[] { return ShowConfirm(QStringLiteral("Сбой")); }, QMessageBox::Cancel, "Confirm", QMessageBox::Question, 2,
-         false},
-        {[] { return ShowConfirmOrAbort(QStringLiteral("Сбой")); }, QMessageBox::Ok, "Confirm", QMessageBox::Question, 2,
-         true},
-        {[] { return ShowConfirmOrAbort(QStringLiteral("Сбой")); }, QMessageBox::Abort, "Confirm",
+        {[] { return ShowConfirm(QStringLiteral("Сбой")); }, QMessageBox::Cancel, "Подтверждение",
+         QMessageBox::Question, 2, false},
+        {[] { return ShowConfirmOrAbort(QStringLiteral("Сбой")); }, QMessageBox::Ok, "Подтверждение",
+         QMessageBox::Question, 2, true},
+        {[] { return ShowConfirmOrAbort(QStringLiteral("Сбой")); }, QMessageBox::Abort, "Подтверждение",
          QMessageBox::Question, 2, false},
     };
     for (const TCase& c : cases) {
         TSeen seen;
         Press(c.Press, seen);
         EXPECT_EQ(c.Show(), c.Result) << c.Title;
-        EXPECT_EQ(seen.Title, QString::fromLatin1(c.Title));
+        EXPECT_EQ(seen.Title, QString::fromUtf8(c.Title));
         EXPECT_EQ(seen.Icon, c.Icon) << c.Title;
         EXPECT_EQ(seen.Buttons.size(), c.ButtonCount) << c.Title;
         EXPECT_TRUE(seen.Buttons.contains(c.Press));
+    }
+}
+
+// A box raised while a progress window is up (a report being prepared) goes over it, and its
+// buttons read as the rest of the program.
+TEST_F(QtMessagesTest, ABoxGoesOverAProgressWindowWithRussianButtons)
+{
+    QWidget window;
+    window.show();
+    QProgressDialog progress(QStringLiteral("Подготовка отчета..."), QStringLiteral("Отмена"), 0, 0, &window);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.show();
+    for (const auto& [press, texts] : {std::pair{QMessageBox::Cancel, QStringList{"OK", "Отмена"}},
+                                       std::pair{QMessageBox::Abort, QStringList{"OK", "Прервать"}}}) {
+        TSeen seen;
+        Press(press, seen);
+        if (press == QMessageBox::Cancel)
+            EXPECT_FALSE(ShowConfirm(QStringLiteral("Сбой")));
+        else
+            EXPECT_FALSE(ShowConfirmOrAbort(QStringLiteral("Сбой")));
+        EXPECT_EQ(seen.Parent, &progress);
+        seen.ButtonTexts.sort();
+        EXPECT_EQ(seen.ButtonTexts, texts);
     }
 }
 

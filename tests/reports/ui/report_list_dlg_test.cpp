@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "config/start_config.h"
+
 #include "catalog/catalog_schema.h"
 #include "data_catalog/demo_engine_fixture.h"
 #include "foundation/ui/data_grid.h"
@@ -32,10 +34,11 @@ const char* const OrderJson = R"({
 
 QByteArray TemplateText(const QString& title)
 {
-    return QStringLiteral("<diravir-report><page size=\"A5\" margins=\"10\">"
-                          "<band kind=\"report-title\" height=\"10\"><memo width=\"100\" height=\"8\">%1 [_ORDER_NO]</memo></band>"
-                          "<band kind=\"master-data\" source=\"frdOrderPosSpec\" height=\"8\">"
-                          "<memo width=\"100\" height=\"8\">[_POS_NAME]</memo></band></page></diravir-report>")
+    return QStringLiteral(
+               "<diravir-report><page size=\"A5\" margins=\"10\">"
+               "<band kind=\"report-title\" height=\"10\"><memo width=\"100\" height=\"8\">%1 [_ORDER_NO]</memo></band>"
+               "<band kind=\"master-data\" source=\"frdOrderPosSpec\" height=\"8\">"
+               "<memo width=\"100\" height=\"8\">[_POS_NAME]</memo></band></page></diravir-report>")
         .arg(title)
         .toUtf8();
 }
@@ -69,8 +72,8 @@ protected:
     void TearDown() override { ReportDb.Close(); }
 
     // A template file in the report folder (its name as written) and its row.
-    void AddReport(const QString& name, const QString& file, int marked, int copies, int group = OrderReportGroup, int use = 1,
-                   bool writeFile = true)
+    void AddReport(const QString& name, const QString& file, int marked, int copies, int group = OrderReportGroup,
+                   int use = 1, bool writeFile = true)
     {
         if (writeFile) {
             QDir(Folder.path()).mkpath(QFileInfo(Folder.filePath(file)).path());
@@ -80,8 +83,10 @@ protected:
         }
         QSqlQuery q(ReportDb.Handle());
         q.prepare(QStringLiteral("INSERT INTO \"Report\" VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const QVariant& v : {QVariant(name), QVariant((QLatin1Char('%') + file).toUpper().replace(QLatin1Char('/'), QLatin1Char('\\'))),
-                                  QVariant(marked), QVariant(copies), QVariant(group), QVariant(use)})
+        for (const QVariant& v :
+             {QVariant(name),
+              QVariant((QLatin1Char('%') + file).toUpper().replace(QLatin1Char('/'), QLatin1Char('\\'))),
+              QVariant(marked), QVariant(copies), QVariant(group), QVariant(use)})
             q.addBindValue(v);
         ASSERT_TRUE(q.exec());
     }
@@ -160,7 +165,8 @@ TEST_F(ReportListDlgTest, CopiesAndMarksLastWhileTheDialogIsOpen)
     auto again = Open({&Order, nullptr});
     EXPECT_EQ(again->Grid->model()->index(0, 1).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(again->Grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().isEmpty()) << TScriptedMessages::Current().Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TScriptedMessages::Current().Texts().isEmpty())
+        << TScriptedMessages::Current().Texts().join(QLatin1Char('|')).toStdString();
 }
 
 struct TGroupCase
@@ -188,7 +194,8 @@ TEST_P(ReportGroupPrint, AMissingTemplateAsksWhetherToGoOn)
     ASSERT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
     EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Question"));
     EXPECT_EQ(TScriptedMessages::Current().Texts().first(),
-              QStringLiteral("Невозможно найти файл отчета!\r\n") + QDir(Folder.path()).filePath(QStringLiteral("SECOND.XML")).toUpper());
+              QStringLiteral("Невозможно найти файл отчета!\r\n") +
+                  QDir(Folder.path()).filePath(QStringLiteral("SECOND.XML")).toUpper());
     EXPECT_EQ(dlg->Grid->currentIndex().row(), 2);
 }
 
@@ -211,7 +218,11 @@ TEST_F(ReportListDlgTest, NothingMarkedPrintsNothingAndAMissingFileIsNamed)
                               .arg(QDir(Folder.path()).filePath(QStringLiteral("GONE.XML")).toUpper())});
     EXPECT_TRUE(Previewed.isEmpty());
 
-    // The current template saved as PDF where the user says.
+    // The current template saved as PDF where the user says, proposed in the orders folder, and
+    // the user is told where it went.
+    const QString ordersDir = WritableStartConfig().OrdersDir;
+    WritableStartConfig().OrdersDir = Folder.path();
+    TScriptedMessages::Current().Clear();
     dlg->Grid->setCurrentIndex(dlg->Grid->model()->index(0, 2));
     const QString pdf = Folder.filePath(QStringLiteral("счет.pdf"));
     QString proposed;
@@ -220,8 +231,12 @@ TEST_F(ReportListDlgTest, NothingMarkedPrintsNothingAndAMissingFileIsNamed)
         return pdf;
     };
     dlg->PdfButClick();
+    WritableStartConfig().OrdersDir = ordersDir;
     EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Счет П-5"))) << proposed.toStdString();
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(Folder.path()).absoluteFilePath());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(TScriptedMessages::Current().Texts(),
+              QStringList{QStringLiteral("Отчет сохранен в файл:\r\n") + QDir::toNativeSeparators(pdf)});
 }
 
 TEST_F(ReportListDlgTest, ThePrintButtonsDropDownPreviewsAnOfferedTemplateAtOnce)
@@ -233,7 +248,8 @@ TEST_F(ReportListDlgTest, ThePrintButtonsDropDownPreviewsAnOfferedTemplateAtOnce
     QStringList chosen;
     int listsOpened = 0;
     QMenu menu;
-    FillReportMenu(menu, entries, [&](const TReportEntry& e) { chosen << e.Name; }, [&] { ++listsOpened; });
+    FillReportMenu(
+        menu, entries, [&](const TReportEntry& e) { chosen << e.Name; }, [&] { ++listsOpened; });
     QStringList captions;
     for (QAction* a : menu.actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -251,7 +267,8 @@ TEST_F(ReportListDlgTest, ThePrintButtonsDropDownPreviewsAnOfferedTemplateAtOnce
     EXPECT_FALSE(dlg->isVisible());
 
     QMenu empty;
-    FillReportMenu(empty, {}, [](const TReportEntry&) {}, [] {});
+    FillReportMenu(
+        empty, {}, [](const TReportEntry&) {}, [] {});
     ASSERT_EQ(empty.actions().size(), 3);
     EXPECT_FALSE(empty.actions().at(0)->isEnabled());
     EXPECT_EQ(empty.actions().at(0)->text(), QStringLiteral("Нет отчетов для печати"));
@@ -267,7 +284,8 @@ DIRAVIR_SHOT_F(ReportListDlgTest, ReportList)
     const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
     for (const QString& line : lines) {
         const QStringList cells = line.split(QLatin1Char(','));
-        AddReport(cells.at(0), cells.at(1), cells.at(2).toInt(), cells.at(3).toInt(), cells.at(4).toInt(), cells.at(5).toInt(), false);
+        AddReport(cells.at(0), cells.at(1), cells.at(2).toInt(), cells.at(3).toInt(), cells.at(4).toInt(),
+                  cells.at(5).toInt(), false);
     }
     auto dlg = Open({&Order, nullptr});
     dlg->Grid->model()->setData(dlg->Grid->model()->index(1, 1), QStringLiteral("2"), Qt::EditRole);
