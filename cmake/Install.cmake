@@ -9,6 +9,8 @@ set(data ${CMAKE_SOURCE_DIR}/data)
 set(share ${CMAKE_INSTALL_DATADIR}/diravir)
 install(DIRECTORY ${data}/catalog ${data}/orders DESTINATION ${share})
 install(FILES ${data}/OKFurniture.ini DESTINATION ${share})
+# The user guide that F1 opens.
+install(DIRECTORY ${data}/help DESTINATION ${share})
 # Report templates come with the reports; installed once the folder exists.
 if(EXISTS ${data}/reports)
   install(DIRECTORY ${data}/reports DESTINATION ${share})

@@ -37,13 +37,20 @@ struct TFirmKey
     QString TokfSetup::*Field;
 };
 const TFirmKey FirmKeys[] = {
-    {"Name", &TokfSetup::FirmName},       {"Logo", &TokfSetup::FirmLogo},
-    {"Address", &TokfSetup::FirmAddress}, {"JustAddress", &TokfSetup::FirmJustAddress},
-    {"ZipCode", &TokfSetup::FirmZipCode}, {"Phone1", &TokfSetup::FirmPhone1},
-    {"Phone2", &TokfSetup::FirmPhone2},   {"Phone3", &TokfSetup::FirmPhone3},
-    {"Fax", &TokfSetup::FirmFax},         {"EMail", &TokfSetup::FirmEMail},
-    {"Internet", &TokfSetup::FirmInternet}, {"INN", &TokfSetup::FirmINN},
-    {"Account", &TokfSetup::FirmAccount}, {"Director", &TokfSetup::FirmDirector},
+    {"Name", &TokfSetup::FirmName},
+    {"Logo", &TokfSetup::FirmLogo},
+    {"Address", &TokfSetup::FirmAddress},
+    {"JustAddress", &TokfSetup::FirmJustAddress},
+    {"ZipCode", &TokfSetup::FirmZipCode},
+    {"Phone1", &TokfSetup::FirmPhone1},
+    {"Phone2", &TokfSetup::FirmPhone2},
+    {"Phone3", &TokfSetup::FirmPhone3},
+    {"Fax", &TokfSetup::FirmFax},
+    {"EMail", &TokfSetup::FirmEMail},
+    {"Internet", &TokfSetup::FirmInternet},
+    {"INN", &TokfSetup::FirmINN},
+    {"Account", &TokfSetup::FirmAccount},
+    {"Director", &TokfSetup::FirmDirector},
     {"BookKeeper", &TokfSetup::FirmBookKeeper},
 };
 
@@ -60,6 +67,10 @@ const TRegInt RegInts[] = {
     {"TechnologDesignWinState", &TokfSetup::DesignWinState, wsNormal},
     {"TechnologDesignFormW", &TokfSetup::DesignFormW, 640},
     {"TechnologDesignFormH", &TokfSetup::DesignFormH, 480},
+    {"TechnologMainFormLeft", &TokfSetup::MainLeft, 0},
+    {"TechnologMainFormTop", &TokfSetup::MainTop, 0},
+    {"TechnologMainFormW", &TokfSetup::MainWidth, 0},
+    {"TechnologMainFormH", &TokfSetup::MainHeight, 0},
 };
 struct TRegBool
 {
@@ -68,13 +79,15 @@ struct TRegBool
     bool Default = true;
 };
 const TRegBool RegBools[] = {
-    {"AlertIfNotFull", &TokfSetup::AlertIfNotFull}, {"AutoReg", &TokfSetup::AutoReg},
-    {"AutoOpenReg", &TokfSetup::AutoOpenReg},       {"MoveToRecycled", &TokfSetup::MoveToRecycled},
-    {"AutoLoadCurrency", &TokfSetup::AutoLoadCurrency},
-    {"ShowDealerExports", &TokfSetup::ShowDealerExports, false},
+    {"AlertIfNotFull", &TokfSetup::AlertIfNotFull},     {"AutoReg", &TokfSetup::AutoReg},
+    {"AutoOpenReg", &TokfSetup::AutoOpenReg},           {"MoveToRecycled", &TokfSetup::MoveToRecycled},
+    {"AutoLoadCurrency", &TokfSetup::AutoLoadCurrency}, {"ShowDealerExports", &TokfSetup::ShowDealerExports, false},
 };
 
-QString K(const char* key) { return QString::fromLatin1(key); }
+QString K(const char* key)
+{
+    return QString::fromLatin1(key);
+}
 
 float ReadFloatKey(const TIniFile& ini, const QString& section, const QString& key)
 {
@@ -101,10 +114,19 @@ TokfSetup& Setup()
         throw TError(QStringLiteral("Настройки не загружены"));
     return *Installed;
 }
-bool HasSetup() { return Installed != nullptr; }
-void InstallSetup(TokfSetup* setup) { Installed = setup; }
+bool HasSetup()
+{
+    return Installed != nullptr;
+}
+void InstallSetup(TokfSetup* setup)
+{
+    Installed = setup;
+}
 
-QString EncodeHexText(const QString& text) { return QString::fromLatin1(ToCp1251(text).toHex()); }
+QString EncodeHexText(const QString& text)
+{
+    return QString::fromLatin1(ToCp1251(text).toHex());
+}
 
 QString DecodeHexText(const QString& hex)
 {
@@ -235,7 +257,7 @@ void TokfSetup::LoadRegistry()
 
 void TokfSetup::CreateFolders() const
 {
-    const QString folders[] = {Config.ServerDir, Config.OrdersDir, Config.RecycleDir, Config.ArchiveDir,
+    const QString folders[] = {Config.ServerDir,     Config.OrdersDir, Config.RecycleDir, Config.ArchiveDir,
                                Config.SelectionsDir, Config.ReportDir, Config.ExportDir};
     for (const QString& folder : folders) {
         if (folder.isEmpty() || QFileInfo::exists(folder))

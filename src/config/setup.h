@@ -62,7 +62,7 @@ public:
     QString DefHandle;
     int DefMaterial = 0;
     int CurCurrency = 0;
-    int PriceGrpNo = 0;           // read only
+    int PriceGrpNo = 0; // read only
     float NDSTax = 0;
     bool TotalNDS = false;         // read only
     bool ShowIncludingNDS = false; // read only
@@ -90,9 +90,14 @@ public:
     int DesignWinState = wsNormal;
     int DesignFormW = 0;
     int DesignFormH = 0;
+    // The main window's place when not maximised; a width of 0 until it was first closed.
+    int MainLeft = 0;
+    int MainTop = 0;
+    int MainWidth = 0;
+    int MainHeight = 0;
 
-    QStringList PriceGroupNames; // ten names, read only
-    QString ReportLogo;          // read only
+    QStringList PriceGroupNames;   // ten names, read only
+    QString ReportLogo;            // read only
     bool UserDefineHeight = false; // read only
     bool DebugMode = false;
 

@@ -17,7 +17,9 @@ const QString LastTempDirValue = QStringLiteral("OKFLastTempDir");
 
 } // namespace
 
-TStartup::TStartup(TStartupShell& shell, TStartupDatabase& database) : Shell(shell), Database(database) {}
+TStartup::TStartup(TStartupShell& shell, TStartupDatabase& database) : Shell(shell), Database(database)
+{
+}
 
 TStartup::~TStartup()
 {
@@ -74,7 +76,8 @@ bool TStartup::ChooseConfiguration()
         return false;
     }
     if (names.isEmpty()) {
-        ShowError(QStringLiteral("В системе не установлены пути доступа к базам данных!\r\nИнсталлируйте заново программу!"));
+        ShowError(
+            QStringLiteral("В системе не установлены пути доступа к базам данных!\r\nИнсталлируйте заново программу!"));
         return false;
     }
     int preselected = 0;
@@ -91,7 +94,9 @@ bool TStartup::ChooseConfiguration()
     try {
         TRegistry reg;
         if (!reg.OpenKey(DbConfigKey + QLatin1Char('\\') + name, false)) {
-            ShowError(QStringLiteral("Ошибка открытия конфигурации %1!\r\nУказанная конфигурация не числиться в списке.").arg(name));
+            ShowError(
+                QStringLiteral("Ошибка открытия конфигурации %1!\r\nУказанная конфигурация не числиться в списке.")
+                    .arg(name));
             return false;
         }
         config.CatalogDir = TrimFolder(reg.ReadString(QStringLiteral("OKFCatalogDir")));
@@ -122,10 +127,16 @@ void TStartup::MainWindowStartup()
     const TStartConfig& config = StartConfig();
     Database.Connect(config.CatalogPlace(), config.RegistryPlace(), config.ReportPlace());
     // The tables take most of the start with a large catalogue; the bar moves on with each.
-    Database.TableOpened = [this](int opened, int total) { Shell.SetSplashProgress(40 + 55 * opened / std::max(total, 1)); };
+    Database.TableOpened = [this](int opened, int total) {
+        Shell.SetSplashProgress(40 + 55 * opened / std::max(total, 1));
+    };
     Database.OpenCatalogTables();
     Database.TableOpened = nullptr;
-    Shell.SetMainWindowState(Setup->MainWinState);
+    // At the first start the frame fills the screen; later it opens where and as it was closed.
+    const bool placed = Setup->MainWidth > 0 && Setup->MainHeight > 0;
+    Shell.SetMainWindowPlace(placed ? QRect(Setup->MainLeft, Setup->MainTop, Setup->MainWidth, Setup->MainHeight)
+                                    : QRect());
+    Shell.SetMainWindowState(placed ? Setup->MainWinState : wsMaximized);
     if (Setup->AutoOpenReg)
         Shell.PostDeferred(WM_OPENREGISTRY);
     if (config.ShowPresentation)
@@ -165,7 +176,8 @@ bool TStartup::Run(const QStringList& arguments)
             ShowError(ErrorText(e));
         }
         if (Setup && !Setup->Loaded) {
-            ShowWarning(QStringLiteral("Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!"));
+            ShowWarning(QStringLiteral(
+                "Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!"));
             Setup.reset();
         }
         started = Setup != nullptr;
@@ -197,6 +209,12 @@ bool TStartup::Run(const QStringList& arguments)
         }
         Shell.RunMessageLoop();
         Setup->MainWinState = Shell.MainWindowState();
+        if (const QRect place = Shell.MainWindowPlace(); place.isValid()) {
+            Setup->MainLeft = place.left();
+            Setup->MainTop = place.top();
+            Setup->MainWidth = place.width();
+            Setup->MainHeight = place.height();
+        }
         Setup->Save();
         InstallSetup(nullptr);
         Setup.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -8,7 +9,6 @@
 #include "config/setup.h"
 #include "config/start_config.h"
 #include "config/window_requests.h"
-
 
 // The windows of start-up. The application supplies Qt windows; tests a scripted shell.
 class TStartupShell
@@ -34,11 +34,15 @@ public:
     // The report engine's export filters.
     virtual void CreateExportFilters() = 0;
     virtual void SetMainWindowState(int state) = 0;
+    // The main window's place when not maximised; an empty one leaves the first-start placing.
+    virtual void SetMainWindowPlace(const QRect& place) { (void)place; }
     virtual void PostDeferred(TWindowRequest action) = 0;
     // Returns when the main window was closed.
     virtual void RunMessageLoop() = 0;
     // The main window's state at the end of the message loop.
     virtual int MainWindowState() = 0;
+    // Its place when not maximised, at the end of the message loop; empty when not known.
+    virtual QRect MainWindowPlace() { return {}; }
     // The remaining windows and modules.
     virtual void DestroyAll() = 0;
 };

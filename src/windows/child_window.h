@@ -28,6 +28,10 @@ public:
     virtual QString FileName() const { return {}; }
     // Saves to `path`, or to the document's own file when `path` is empty; true when saved.
     virtual bool SaveDocument(const QString& /*path*/) { return false; }
+    // Changed since it was last saved or loaded.
+    virtual bool IsModified() const { return false; }
+    // The user chose not to save: the window closes without asking.
+    virtual void DiscardChanges() {}
 
     // The order tool bar and the print button.
     virtual void PropertyItemClick() {}

@@ -17,7 +17,9 @@
 
 #include "foundation/formats.h"
 #include "foundation/ui/icons.h"
+#include "foundation/ui/modal_tab_keys.h"
 #include "foundation/ui/navigator.h"
+#include "windows/help_viewer.h"
 #include "windows/news_panel.h"
 
 namespace {
@@ -25,7 +27,9 @@ const QString AppCaption = QStringLiteral("Diravir ФУРНИТУРА");
 }
 
 TMainForm::TMainForm(TFrameSettings settings, QWidget* parent)
-    : QMainWindow(parent), Setup(std::move(settings)), Started(QDate::currentDate())
+    : QMainWindow(parent),
+      Setup(std::move(settings)),
+      Started(QDate::currentDate())
 {
     setObjectName(QStringLiteral("MainForm"));
     RunFileDialog = [](QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -180,6 +184,11 @@ void TMainForm::CreateMenus()
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Помощь"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* help = Named(HelpMenu->addAction(QStringLiteral("&Справка")), "HelpItem");
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setStatusTip(QStringLiteral("Справка о текущем окне"));
+    connect(help, &QAction::triggered, this, &TMainForm::ShowHelp);
+    HelpMenu->addSeparator();
     QAction* presentation = Named(HelpMenu->addAction(QStringLiteral("О Нас...")), "PresentationItem");
     connect(presentation, &QAction::triggered, this, [this] { PostDeferred(WM_PRESENTATION); });
     HookItems.push_back({presentation, [this] { return static_cast<bool>(Dialogs.Presentation); }});
@@ -270,8 +279,9 @@ void TMainForm::CreateToolBars()
     connect(SaveButAct, &QAction::triggered, this, &TMainForm::SaveItemClick);
 
     PrintButAct = AddButton(MainToolBar, "PrintBut", TIcon::Print, QStringLiteral("Печать"));
-    connect(PrintButAct, &QAction::triggered, this,
-            [this] { RunChildCommand(&TChildWindow::Print, {TChildKind::Order, TChildKind::Selection}); });
+    connect(PrintButAct, &QAction::triggered, this, [this] {
+        RunChildCommand(&TChildWindow::Print, {TChildKind::Order, TChildKind::Selection});
+    });
     PrintPopup = new QMenu(this);
     connect(PrintPopup, &QMenu::aboutToShow, this, [this] {
         PrintPopup->clear();
@@ -287,17 +297,20 @@ void TMainForm::CreateToolBars()
     OrderToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     OrderToolBar->setIconSize(QSize(16, 16));
     OrderPropBut = AddButton(OrderToolBar, "OrderPropBut", TIcon::Properties, QStringLiteral("Реквизиты"));
-    connect(OrderPropBut, &QAction::triggered, this,
-            [this] { RunChildCommand(&TChildWindow::PropertyItemClick, {TChildKind::Order, TChildKind::Selection}); });
+    connect(OrderPropBut, &QAction::triggered, this, [this] {
+        RunChildCommand(&TChildWindow::PropertyItemClick, {TChildKind::Order, TChildKind::Selection});
+    });
     NewPosBut = AddButton(OrderToolBar, "NewPosBut", TIcon::Add, QStringLiteral("Добавить"));
-    connect(NewPosBut, &QAction::triggered, this,
-            [this] { RunChildCommand(&TChildWindow::NewPosItemClick, {TChildKind::Order, TChildKind::Selection}); });
+    connect(NewPosBut, &QAction::triggered, this, [this] {
+        RunChildCommand(&TChildWindow::NewPosItemClick, {TChildKind::Order, TChildKind::Selection});
+    });
     EditPosBut = AddButton(OrderToolBar, "EditPosBut", TIcon::Edit, QStringLiteral("Изменить"));
     connect(EditPosBut, &QAction::triggered, this,
             [this] { RunChildCommand(&TChildWindow::EditPosition, {TChildKind::Order}); });
     DeletePosBut = AddButton(OrderToolBar, "DeletePosBut", TIcon::Delete, QStringLiteral("Удалить"));
-    connect(DeletePosBut, &QAction::triggered, this,
-            [this] { RunChildCommand(&TChildWindow::DeletePosItemClick, {TChildKind::Order, TChildKind::Selection}); });
+    connect(DeletePosBut, &QAction::triggered, this, [this] {
+        RunChildCommand(&TChildWindow::DeletePosItemClick, {TChildKind::Order, TChildKind::Selection});
+    });
 
     OrderLstToolBar = addToolBar(QStringLiteral("OrderLstToolBar"));
     OrderLstToolBar->setObjectName(QStringLiteral("OrderLstToolBar"));
@@ -345,7 +358,8 @@ void TMainForm::CreateToolBars()
 
 void TMainForm::CreateStatusBar()
 {
-    const int widths[] = {290, 135, 135, 50};
+    // The third panel holds the labelled total with VAT ("Всего с НДС: 1 234 567,89 руб.").
+    const int widths[] = {290, 135, 240, 50};
     for (int width : widths) {
         auto* panel = new QLabel;
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -404,6 +418,61 @@ bool TMainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+// The guide's page of the active window.
+void TMainForm::ShowHelp()
+{
+    QString page = QStringLiteral("index.html");
+    if (TChildWindow* child = ActiveChild())
+        switch (child->Kind()) {
+        case TChildKind::Order: page = QStringLiteral("order.html"); break;
+        case TChildKind::Selection: page = QStringLiteral("selection.html"); break;
+        case TChildKind::Registry: page = QStringLiteral("registry.html"); break;
+        }
+    if (!Help)
+        Help = new THelpViewer(this);
+    Help->ShowPage(page);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Installed after the child area's own filter, so that it sees the keys first.
+    if (!ModalTabKeys)
+        ModalTabKeys = new TModalTabKeys(this);
+    ModalTabKeys->Install();
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && isVisible())
+        QTimer::singleShot(0, this, &TMainForm::TakeBackFocus);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::TakeBackFocus()
+{
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this)
+        return; // another window of the program (the help) has it
+    if (!active)
+        activateWindow();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        return;
+    if (TChildWindow* child = ActiveChild()) {
+        QWidget* widget = child->Widget();
+        QWidget* last = widget->focusWidget();
+        (last ? last : widget)->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -448,6 +517,21 @@ int TMainForm::WindowStateCode() const
     if (isMinimized())
         return 1;
     return 0;
+}
+
+void TMainForm::PlaceFrame(const QRect& place)
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // A place on a screen no longer there (a second monitor taken away) is not used.
+    if (place.isValid() && room.intersects(place)) {
+        setGeometry(place);
+        return;
+    }
+    // Before the frame is first maximised: its normal place, should the user restore it, is most
+    // of the screen, centred, not the least size in a corner.
+    const QSize size = (room.size() * 9 / 10).expandedTo(minimumSize());
+    setGeometry(QRect(room.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 
 void TMainForm::SetWindowStateCode(int state)

@@ -21,6 +21,8 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class THelpViewer;
+class TModalTabKeys;
 class TNavigator;
 class TNewsPanel;
 class TNewsSource;
@@ -95,6 +97,14 @@ public:
     void SaveAllItemClick();
     void CloseItemClick();
     void CloseAllItemClick();
+    // The exit question over every changed document; false when the program is to stay open.
+    bool SaveChangesBeforeExit();
+    // After a dialog or progress window of the program closed: the frame is the active window
+    // again, with the focus in the active child, so that every command and shortcut works at once.
+    void TakeBackFocus();
+    // F1: the user guide at the page of the active window.
+    void ShowHelp();
+    THelpViewer* HelpViewer() const { return Help; }
     void MinimizeAll();
     void UpdateMenuItems();
 
@@ -111,6 +121,9 @@ public:
     // Window state as stored in the settings: 0 normal, 1 minimised, 2 maximised.
     int WindowStateCode() const;
     void SetWindowStateCode(int state);
+    // The frame's place when not maximised; an invalid place (the first start) or one off every
+    // screen gives most of the screen.
+    void PlaceFrame(const QRect& place);
 
     void SetStatusPanel(int index, const QString& text);
     QString StatusPanel(int index) const;
@@ -156,6 +169,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -252,4 +267,7 @@ private:
     QQueue<int> Deferred;
     bool RunningDeferred = false;
     bool Closing = false;
+    // Keeps Ctrl+Tab inside a modal dialog from switching the child windows behind it.
+    TModalTabKeys* ModalTabKeys = nullptr;
+    THelpViewer* Help = nullptr;
 };

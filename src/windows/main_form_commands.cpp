@@ -310,8 +310,43 @@ void TMainForm::MinimizeAll()
         (*it)->showMinimized();
 }
 
+// One question for every changed document before any window closes: "Отмена" closes nothing, and
+// a save that fails keeps the program open with that document's window active.
+bool TMainForm::SaveChangesBeforeExit()
+{
+    QList<TChildWindow*> changed;
+    QStringList captions;
+    for (TChildWindow* child : Children())
+        if (child->IsModified()) {
+            changed << child;
+            captions << child->Widget()->windowTitle();
+        }
+    if (changed.isEmpty())
+        return true;
+    QList<bool> chosen;
+    const int answer = ShowChooseToSave(captions, chosen);
+    if (answer == 0)
+        return false;
+    for (int i = 0; i < changed.size(); ++i) {
+        if (answer == 1 && chosen.value(i)) {
+            if (!SaveChild(changed[i])) {
+                if (QMdiSubWindow* sub = SubWindowOf(changed[i]))
+                    Area->setActiveSubWindow(sub);
+                return false;
+            }
+        } else {
+            changed[i]->DiscardChanges();
+        }
+    }
+    return true;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!SaveChangesBeforeExit()) {
+        event->ignore();
+        return;
+    }
     // Every child is asked, last to first, even after one refused; one refusal keeps the frame open.
     bool refused = false;
     QList<QMdiSubWindow*> subs = Area->subWindowList(QMdiArea::CreationOrder);

@@ -21,6 +21,7 @@
 #include "foundation/formats.h"
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
+#include "model/document_totals.h"
 #include "model/order.h"
 #include "model/pricing.h"
 #include "windows/main_form.h"
@@ -40,6 +41,14 @@ TNewOrderDefaults DefaultsForNewOrder()
     } catch (const std::exception&) {
         return Engine::SettingsDefaults(Setup());
     }
+}
+
+// The total that the offer prints and the registry holds, with what it includes.
+QString TotalText(const TokfOrder& order, const QString& symbol)
+{
+    const int decimals = DocumentDecimals(order.Currency);
+    const QString amount = Formats().FormatMoney(PrintedTotals(order, decimals).Total, decimals, symbol);
+    return (order.TotalNDS ? QStringLiteral("Всего с НДС: ") : QStringLiteral("Всего: ")) + amount;
 }
 
 QLabel* StatusPanel(int width)
@@ -147,9 +156,19 @@ void TOrderForm::MarkChanged()
     State.Saved = false;
 }
 
+// The number and the customer tell orders apart; the file's path is in the header dialog.
+QString TOrderForm::Caption() const
+{
+    const TokfOrder& order = *OrderObject;
+    QString caption = order.No.isEmpty() ? QStringLiteral("Новый заказ") : QStringLiteral("Заказ № %1").arg(order.No);
+    if (!order.Customer.isEmpty())
+        caption += QStringLiteral(" — ") + order.Customer;
+    return State.ReadOnly ? caption + QStringLiteral(" [только чтение]") : caption;
+}
+
 void TOrderForm::UpdateCaption()
 {
-    const QString caption = State.ReadOnly ? State.FileName + QStringLiteral(" [только чтение]") : State.FileName;
+    const QString caption = Caption();
     setWindowTitle(caption);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowTitle(caption);
@@ -169,7 +188,7 @@ void TOrderForm::UpdateStatus()
         Frame.SetStatusPanel(1, included == order.PositionCount()
                                     ? QStringLiteral("Позиций: %1").arg(order.PositionCount())
                                     : QStringLiteral("В расчете: %1 из %2").arg(included).arg(order.PositionCount()));
-        Frame.SetStatusPanel(2, Formats().FormatMoney(order.TotalWithNDS(), 4, CurrencySymbol));
+        Frame.SetStatusPanel(2, TotalText(order, CurrencySymbol));
     }
 }
 
@@ -246,7 +265,9 @@ void TOrderForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (!State.Saved) {
-        const int answer = ShowYesNoCancel(QStringLiteral("Сохранить заказ?"));
+        const int answer =
+            ShowYesNoCancel(OrderObject->No.isEmpty() ? QStringLiteral("Сохранить новый заказ?")
+                                                      : QStringLiteral("Сохранить заказ № %1?").arg(OrderObject->No));
         // Yes saves (as, for a new order) and closes only when the order was saved.
         const bool keep = answer == 0 || (answer == 1 && !Frame.SaveChild(this));
         if (keep) {

@@ -53,9 +53,13 @@ public:
     QString ProposedFileName() const override;
     QString FileName() const override { return State.FileName; }
     bool SaveDocument(const QString& path) override { return SaveOrder(path); }
+    bool IsModified() const override { return !State.Saved; }
+    void DiscardChanges() override { State.Saved = true; }
     void PropertyItemClick() override;
     void NewPosItemClick() override;
     void EditPosition() override;
+    // "Изменить позицию ...": the sizes in the position dialog, then the fittings.
+    void ChangePosition();
     void DeletePosItemClick() override;
     // The report list for the document ("Печать").
     void Print() override;
@@ -76,6 +80,7 @@ public:
     TEntryListView* ListView() const { return List; }
     TPositionListModel* ListModel() const { return Model; }
     QPlainTextEdit* ConstructionInfo() const { return Info; }
+    TPositionSketch* PositionSketch() const { return Sketch; }
     QString StatusText(int panel) const;
     // The window's own menu item by its object name ("RecalcItem").
     QAction* Item(const QString& name) const;
@@ -125,6 +130,7 @@ private:
     void UpdateInfo();
     void UpdateStatus();
     void UpdateCaption();
+    QString Caption() const;
     void Refresh();
     void MakePricingContext();
     void ClearPricingContext();

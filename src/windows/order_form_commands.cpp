@@ -66,7 +66,8 @@ void TOrderForm::CreateMenus()
     OrderMenu->addSeparator();
     NewPosItem = AddCommandItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
                          [this] { NewPosItemClick(); });
-    EditPosItem = AddCommandItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
+    EditPosItem = AddCommandItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {},
+                                 [this] { ChangePosition(); });
     DeletePosItem = AddCommandItem(OrderMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
                             QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
     OrderMenu->addSeparator();
@@ -154,6 +155,28 @@ void TOrderForm::EditPosition()
         auto copy = std::make_unique<TokfConstruction>(OrderObject.get());
         copy->Assign(OrderObject->Position(row));
         if (FittingsDialog(*copy)) {
+            OrderObject->Replace(row, std::move(copy));
+            Model->RowChanged(row);
+            UpdateInfo();
+            MarkChanged();
+        }
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+    }
+    Refresh();
+}
+
+void TOrderForm::ChangePosition()
+{
+    const int row = SelectedRow();
+    if (Busy || row < 0 || !PositionDialog || !FittingsDialog)
+        return;
+    MakePricingContext();
+    // Sizes first, then the fittings for them, both on a copy: Cancel in either keeps the position.
+    try {
+        auto copy = std::make_unique<TokfConstruction>(OrderObject.get());
+        copy->Assign(OrderObject->Position(row));
+        if (PositionDialog(*copy) && FittingsDialog(*copy)) {
             OrderObject->Replace(row, std::move(copy));
             Model->RowChanged(row);
             UpdateInfo();

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "engine/param_lookups.h"
+#include "model/construction.h"
+#include "model/furn_comp.h"
 #include "model/order.h"
 #include "windows/order_form.h"
 #include "windows/position_list_model.h"
@@ -62,7 +64,12 @@ void TOrderForm::CreateList()
     });
 
     connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
-    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(Frame); });
+    // A mouse click moves the current row before it selects it: the sketch follows the selection
+    // as well, or it would show the row clicked before.
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        UpdateInfo();
+        UpdateCommands(Frame);
+    });
     connect(List, &QAbstractItemView::doubleClicked, this, [this] { EditPosition(); });
     connect(List, &TEntryListView::EnterPressed, this, [this] { EditPosition(); });
     connect(Model, &TPositionListModel::IncludedChanged, this, [this] {
@@ -78,7 +85,8 @@ QWidget* TOrderForm::CreateInfoPanel()
     Info = new QPlainTextEdit;
     Info->setObjectName(QStringLiteral("ConstructionInfo"));
     Info->setReadOnly(true);
-    Info->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Catalogue names are long: wrapped, nothing of them is cut off at the panel's edge.
+    Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Info->setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(3, 3, 3, 3);
@@ -139,6 +147,13 @@ void TOrderForm::UpdateInfo()
         QStringList complects;
         p->ComplectNames(complects);
         lines << complects;
+        // The lock decides whether a door can be made at all; the names above leave it out.
+        for (const TokfFlugel* sash : {&p->Flugel1, &p->Flugel2})
+            if (sash->Complect && !sash->Complect->LockComplect.isEmpty()) {
+                QString name;
+                Engine::TryComplectName(sash->Complect->LockComplect, name);
+                lines << QStringLiteral("Замок: %1").arg(NameOr(name, sash->Complect->LockComplect));
+            }
     } catch (const std::exception&) {
     }
     Info->setPlainText(lines.join(u'\n'));

@@ -172,6 +172,13 @@ bool TOrderForm::SaveOrder(const QString& path)
             ShowError(ReadOnlyText(State.FileName));
             return false;
         }
+        // The file was archived, recycled or deleted while the window was open: writing it again
+        // would bring back an order somebody took away on purpose.
+        if (!QFileInfo::exists(State.FileName) &&
+            !ShowConfirm(QStringLiteral("Файла заказа %1 больше нет: заказ перенесен в архив или удален.\r\n"
+                                        "Сохранить заказ снова?")
+                             .arg(QDir::toNativeSeparators(State.FileName))))
+            return false;
         if (!FileLock && !(FileLock = LockForWriting(State.FileName)))
             return false;
         QString target = State.FileName;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalog/data_module.h"
@@ -18,8 +19,8 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ui/navigator.h"
-#include "platform/db/dataset_routines.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset_routines.h"
 #include "platform/db/table.h"
 #include "windows/child_placement.h"
 #include "windows/main_form.h"
@@ -27,7 +28,10 @@
 
 // ---- grid ----
 
-TRegistryGridModel* TOrderListGrid::Marks() const { return qobject_cast<TRegistryGridModel*>(model()); }
+TRegistryGridModel* TOrderListGrid::Marks() const
+{
+    return qobject_cast<TRegistryGridModel*>(model());
+}
 
 void TOrderListGrid::keyPressEvent(QKeyEvent* event)
 {
@@ -44,12 +48,20 @@ void TOrderListGrid::keyPressEvent(QKeyEvent* event)
         // Shift extends the marks from the row left to the row reached.
         const int next = qBound(0, row + (key == Qt::Key_Down ? 1 : -1), model()->rowCount() - 1);
         Marks()->MarkRange(row, next);
-        setCurrentIndex(model()->index(next, qMax(0, currentIndex().column())));
+        MakeCurrent(model()->index(next, qMax(0, currentIndex().column())));
     } else {
         TDataGrid::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+// The highlight goes with the current row whatever modifier keys are held (the view's own
+// setCurrentIndex would read Ctrl as "leave the selection where it was").
+void TOrderListGrid::MakeCurrent(const QModelIndex& index)
+{
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TOrderListGrid::mousePressEvent(QMouseEvent* event)
@@ -59,13 +71,13 @@ void TOrderListGrid::mousePressEvent(QMouseEvent* event)
     if (Marks() && at.isValid() && event->button() == Qt::LeftButton) {
         if (event->modifiers() & Qt::ShiftModifier) {
             Marks()->MarkRange(current.isValid() ? current.row() : at.row(), at.row());
-            setCurrentIndex(at);
+            MakeCurrent(at);
             event->accept();
             return;
         }
         if (event->modifiers() & Qt::ControlModifier) {
             Marks()->SetMarked(at.row(), !Marks()->IsMarked(at.row()));
-            setCurrentIndex(at);
+            MakeCurrent(at);
             event->accept();
             return;
         }
@@ -126,8 +138,15 @@ TOrderListForm::TOrderListForm(TMainForm& frame, QWidget* parent) : QWidget(pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl);
 
-    connect(&Table(), &TTable::CurrentChanged, this, [this] { UpdateDetails(); });
-    connect(&Table(), &TTable::DataReset, this, [this] { UpdateDetails(); });
+    // Checked once the event that moved the cursor is over: a click moves it before it selects.
+    connect(&Table(), &TTable::CurrentChanged, this, [this] {
+        UpdateDetails();
+        QTimer::singleShot(0, this, &TOrderListForm::FollowCursor);
+    });
+    connect(&Table(), &TTable::DataReset, this, [this] {
+        UpdateDetails();
+        QTimer::singleShot(0, this, &TOrderListForm::FollowCursor);
+    });
 
     AskText = [this](const QString& caption, const QString& label, QString& text) {
         bool ok = false;
@@ -171,12 +190,16 @@ QWidget* TOrderListForm::CreateDetails()
     NoteEdit = field("NoteEdit", QStringLiteral("Примечания"), false);
     OrderFileEdit->setMaxLength(255);
     NoteEdit->setMaxLength(255);
-    connect(OrderFileEdit, &QLineEdit::editingFinished, this, [this] { StoreDetail(OrderFileEdit, QStringLiteral("OrderFile")); });
+    connect(OrderFileEdit, &QLineEdit::editingFinished, this,
+            [this] { StoreDetail(OrderFileEdit, QStringLiteral("OrderFile")); });
     connect(NoteEdit, &QLineEdit::editingFinished, this, [this] { StoreDetail(NoteEdit, QStringLiteral("Note")); });
     return page;
 }
 
-QLineEdit* TOrderListForm::Detail(const QString& objectName) const { return findChild<QLineEdit*>(objectName); }
+QLineEdit* TOrderListForm::Detail(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
 
 void TOrderListForm::CreateMenus()
 {
@@ -195,17 +218,21 @@ void TOrderListForm::CreateMenus()
     };
     RegistrateOrderItem = item(RegistryMenu, "RegistrateOrderItem", QStringLiteral("Зарегистрировать заказ"),
                                [this] { RegistrateOrderItemClick(); });
-    OpenRegOrderItem = item(RegistryMenu, "OpenRegOrderItem", QStringLiteral("Открыть заказ"), [this] { OpenRegisteredOrder(); });
+    OpenRegOrderItem =
+        item(RegistryMenu, "OpenRegOrderItem", QStringLiteral("Открыть заказ"), [this] { OpenRegisteredOrder(); });
     DeleteRegOrderItem = item(RegistryMenu, "DeleteRegOrderItem", QStringLiteral("&Удалить заказ"),
                               [this] { DeleteRegOrderItemClick(true); });
-    MoveToArchiveItem = item(RegistryMenu, "MoveToArchiveItem", QStringLiteral("Перенести в архив"), [this] { MoveToArchive(); });
+    MoveToArchiveItem =
+        item(RegistryMenu, "MoveToArchiveItem", QStringLiteral("Перенести в архив"), [this] { MoveToArchive(); });
     RegistryMenu->addSeparator();
-    RefreshLinkItem = item(RegistryMenu, "RefreshLinkItem", QStringLiteral("Обновить данные"), [this] { RefreshLinkItemClick(); });
+    RefreshLinkItem =
+        item(RegistryMenu, "RefreshLinkItem", QStringLiteral("Обновить данные"), [this] { RefreshLinkItemClick(); });
     ClearOrderListItem = item(RegistryMenu, "ClearOrderListItem", QStringLiteral("Очистить реестр"),
                               [this] { ClearOrderListItemClick(); });
     RegistryMenu->addSeparator();
-    FindOrderItem = item(RegistryMenu, "FindOrderItem", QStringLiteral("Найти..."), [this] { FindOrderItemClick(); },
-                         QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindOrderItem = item(
+        RegistryMenu, "FindOrderItem", QStringLiteral("Найти..."), [this] { FindOrderItemClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F));
 
     SortMenu = new QMenu(QStringLiteral("Сортировать"), this);
     SortMenu->setObjectName(QStringLiteral("SortMenu"));
@@ -230,7 +257,10 @@ void TOrderListForm::CreateMenus()
     SortItems.at(static_cast<int>(RegistrySort(Table())))->setChecked(true);
 }
 
-QList<QMenu*> TOrderListForm::MergedMenus() { return {RegistryMenu, SortMenu}; }
+QList<QMenu*> TOrderListForm::MergedMenus()
+{
+    return {RegistryMenu, SortMenu};
+}
 
 QAction* TOrderListForm::Item(const QString& name) const
 {
@@ -246,6 +276,22 @@ void TOrderListForm::ShowList()
     OrderGrid->setFocus();
 }
 
+// One current row: whatever moved the table's cursor (a search, a sort, a deletion, an order window
+// registering its order), the grid's highlight follows it, so that a command never works on a row
+// other than the one shown.
+void TOrderListForm::FollowCursor()
+{
+    TTable& table = Table();
+    if (!table.Active() || table.IsEmpty())
+        return;
+    const int row = table.RecNo() - 1;
+    const QModelIndex current = OrderGrid->currentIndex();
+    if (row < 0 || row >= Model->rowCount() ||
+        (current.isValid() && current.row() == row && OrderGrid->selectionModel()->isRowSelected(row)))
+        return;
+    OrderGrid->MakeCurrent(Model->index(row, current.isValid() ? current.column() : TRegistryGridModel::colNo));
+}
+
 QString TOrderListForm::CurrentNumber() const
 {
     const TTable& table = Table();
@@ -254,11 +300,20 @@ QString TOrderListForm::CurrentNumber() const
     return const_cast<TTable&>(table).FieldByName(QStringLiteral("No")).AsString();
 }
 
-QStringList TOrderListForm::MarkedOrders() const { return Model->Marks(); }
+QStringList TOrderListForm::MarkedOrders() const
+{
+    return Model->Marks();
+}
 
-void TOrderListForm::ClearMarks() { Model->ClearMarks(); }
+void TOrderListForm::ClearMarks()
+{
+    Model->ClearMarks();
+}
 
-bool TOrderListForm::HasMarkedRows() const { return Model->AnyMarked(); }
+bool TOrderListForm::HasMarkedRows() const
+{
+    return Model->AnyMarked();
+}
 
 QStringList TOrderListForm::ChosenNumbers() const
 {
@@ -320,15 +375,18 @@ void TOrderListForm::StoreDetails()
     StoreDetail(NoteEdit, QStringLiteral("Note"));
 }
 
-void TOrderListForm::UpdateCommands(TMainForm&) { UpdateRegistryCommands(); }
+void TOrderListForm::UpdateCommands(TMainForm&)
+{
+    UpdateRegistryCommands();
+}
 
 void TOrderListForm::UpdateRegistryCommands()
 {
     const TTable& table = Table();
     const int count = table.Active() ? table.RecordCount() : 0;
     const bool rows = count > 0;
-    for (QAction* action : {OpenRegOrderItem, DeleteRegOrderItem, MoveToArchiveItem, RefreshLinkItem, ClearOrderListItem,
-                            FindOrderItem})
+    for (QAction* action :
+         {OpenRegOrderItem, DeleteRegOrderItem, MoveToArchiveItem, RefreshLinkItem, ClearOrderListItem, FindOrderItem})
         action->setEnabled(rows);
     OrderFileEdit->setReadOnly(!rows);
     NoteEdit->setReadOnly(!rows);

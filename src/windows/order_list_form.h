@@ -25,6 +25,8 @@ class TOrderListGrid : public TDataGrid
     Q_OBJECT
 public:
     using TDataGrid::TDataGrid;
+    // Makes the row current and the only highlighted one.
+    void MakeCurrent(const QModelIndex& index);
 
 signals:
     void EnterPressed();
@@ -76,7 +78,7 @@ public:
     void ClearMarks();
 
     // What the window asks of others; tests put scripted ones in their place.
-    std::function<void(const QString& path)> OpenOrder;  // an order file into an order window
+    std::function<void(const QString& path)> OpenOrder; // an order file into an order window
     std::function<bool(const QString& caption, const QString& label, QString& text)> AskText;
 
     TTable& Table() const { return *RegistryTableObject; }
@@ -104,9 +106,11 @@ private:
     void UpdateDetails();
     void StoreDetail(QLineEdit* edit, const QString& field);
     void StoreDetails();
+    void FollowCursor();
     QString CurrentNumber() const;
     // The numbers a command works on: the marked rows, or else the current one.
     QStringList ChosenNumbers() const;
+    QStringList WindowsOf(const QStringList& numbers) const;
     void RemoveRows(TRegistryFiles files, const QString& question);
     void AfterCommand();
 

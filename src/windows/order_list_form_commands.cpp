@@ -23,7 +23,10 @@ void TOrderListForm::RegistrateOrderItemClick()
     AfterCommand();
 }
 
-void TOrderListForm::OpenRegisteredOrder() { Frame.PostDeferred(this, WM_OPENREGISTEREDORDER); }
+void TOrderListForm::OpenRegisteredOrder()
+{
+    Frame.PostDeferred(this, WM_OPENREGISTEREDORDER);
+}
 
 void TOrderListForm::OpenRegisteredOrderNow()
 {
@@ -44,17 +47,64 @@ void TOrderListForm::OpenRegisteredOrderNow()
 void TOrderListForm::RefreshLinkItemClick()
 {
     const QString number = CurrentNumber();
-    if (number.isEmpty() || !ShowConfirm(QStringLiteral("Обновить данные по заказу?")))
+    if (number.isEmpty() || !ShowConfirm(QStringLiteral("Обновить данные по заказу № %1?").arg(number)))
         return;
     StoreDetails();
     RefreshRegistryRow(Table(), number);
     AfterCommand();
 }
 
+namespace {
+
+// What a question about orders names: "заказ № 12", or the marked ones with their count.
+QString NamedOrders(const QStringList& numbers)
+{
+    if (numbers.size() == 1)
+        return QStringLiteral("заказ № %1").arg(numbers.first());
+    constexpr int shown = 10;
+    QString list = numbers.mid(0, shown).join(QStringLiteral(", "));
+    if (numbers.size() > shown)
+        list += QStringLiteral(", ...");
+    return QStringLiteral("отмеченные заказы (%1): № %2").arg(numbers.size()).arg(list);
+}
+
+} // namespace
+
+// The captions of the order windows in which the orders are open.
+QStringList TOrderListForm::WindowsOf(const QStringList& numbers) const
+{
+    QStringList captions;
+    const TField* file = Table().FindField(QStringLiteral("OrderFile"));
+    if (!file)
+        return captions;
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        if (!numbers.contains(Model->NumberAt(row)))
+            continue;
+        const QString path =
+            QFileInfo(RegisteredOrderPath(Table().ValueAt(row, file->Index()).toString())).canonicalFilePath();
+        if (path.isEmpty())
+            continue;
+        for (TChildWindow* child : Frame.Children())
+            if (child->Kind() == TChildKind::Order && !child->IsNew() &&
+                QFileInfo(child->FileName()).canonicalFilePath() == path)
+                captions << child->Widget()->windowTitle();
+    }
+    return captions;
+}
+
 void TOrderListForm::RemoveRows(TRegistryFiles files, const QString& question)
 {
     const QStringList numbers = ChosenNumbers();
-    if (numbers.isEmpty() || (!question.isEmpty() && !ShowConfirm(question)))
+    if (numbers.isEmpty())
+        return;
+    // A window's next save would bring the order back where it was taken away from.
+    if (const QStringList open = WindowsOf(numbers); !open.isEmpty()) {
+        ShowWarning(QStringLiteral("Заказ открыт в окне «%1».\r\nЗакройте это окно, прежде чем удалять заказ или "
+                                   "переносить его в архив.")
+                        .arg(open.join(QStringLiteral("», «"))));
+        return;
+    }
+    if (!question.isEmpty() && !ShowConfirm(question.arg(NamedOrders(numbers))))
         return;
     StoreDetails();
     DeleteRegistryRows(Table(), numbers, files);
@@ -65,12 +115,13 @@ void TOrderListForm::RemoveRows(TRegistryFiles files, const QString& question)
 void TOrderListForm::DeleteRegOrderItemClick(bool ask)
 {
     const bool recycle = HasSetup() && Setup().MoveToRecycled;
-    RemoveRows(recycle ? TRegistryFiles::Recycle : TRegistryFiles::Keep, ask ? QStringLiteral("Удалить заказ?") : QString());
+    RemoveRows(recycle ? TRegistryFiles::Recycle : TRegistryFiles::Keep,
+               ask ? QStringLiteral("Удалить %1?") : QString());
 }
 
 void TOrderListForm::MoveToArchive()
 {
-    RemoveRows(TRegistryFiles::Archive, QStringLiteral("Поместить заказ в архив и удалить его из реестра?"));
+    RemoveRows(TRegistryFiles::Archive, QStringLiteral("Поместить в архив и удалить из реестра %1?"));
 }
 
 void TOrderListForm::ClearOrderListItemClick()
@@ -103,7 +154,7 @@ void TOrderListForm::FindOrderItemClick()
     if (!AskText || !AskText(QStringLiteral("Поиск"), label, text) || text.isEmpty())
         return;
     if (FindRegistryRow(Table(), field, text))
-        OrderGrid->setCurrentIndex(Model->index(Table().RecNo() - 1, qMax(0, column)));
+        OrderGrid->MakeCurrent(Model->index(Table().RecNo() - 1, qMax(0, column)));
 }
 
 void TOrderListForm::Sort(TRegistrySort sort)
@@ -114,7 +165,7 @@ void TOrderListForm::Sort(TRegistrySort sort)
     SortItems.at(static_cast<int>(sort))->setChecked(true);
     // The cursor stays on its order wherever the new order puts it.
     if (GoToRegistryRow(Table(), number))
-        OrderGrid->setCurrentIndex(Model->index(Table().RecNo() - 1, qMax(0, OrderGrid->currentIndex().column())));
+        OrderGrid->MakeCurrent(Model->index(Table().RecNo() - 1, qMax(0, OrderGrid->currentIndex().column())));
     emit Changed();
 }
 

@@ -23,10 +23,10 @@
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
-#include "foundation/ui/storable_text.h"
 #include "foundation/ole_date.h"
 #include "foundation/text_helpers.h"
 #include "foundation/ui/num_edit.h"
+#include "foundation/ui/storable_text.h"
 #include "model/order.h"
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
@@ -65,7 +65,10 @@ int CodeNumber(const QString& code)
     return value;
 }
 
-int RoundDown100(int value) { return value - value % 100; }
+int RoundDown100(int value)
+{
+    return value - value % 100;
+}
 
 } // namespace
 
@@ -146,8 +149,7 @@ QWidget* TOrderPropDlg::CreateTechTab()
     ProfSysEdit = Lookup("ProfSysEdit", &TDM::T_SysProf, "SchlSysID", "Name", true);
     ProfSysEdit->FilterText = [this] {
         const QString system = FurnSysEdit->Code();
-        return system.isEmpty() ? QString()
-                                : QStringLiteral("FurnSysID='%1'").arg(RoundDown100(CodeNumber(system)));
+        return system.isEmpty() ? QString() : QStringLiteral("FurnSysID='%1'").arg(RoundDown100(CodeNumber(system)));
     };
     FurnColorEdit = Lookup("FurnColorEdit", &TDM::T_SysColor, "ID", "ColorName");
     FurnColorEdit->FilterText = [this] { return QStringLiteral("SYSTEM=") + Engine::FilterQuote(FurnSysEdit->Code()); };
@@ -245,6 +247,11 @@ void TOrderPropDlg::Open(const TokfOrder& order)
     OpenTypeCombo->SetCode(order.OpenType);
 
     NDSTaxEdit->SetValue(order.NDSTax);
+    const QStringList groups = HasSetup() ? Setup().PriceGroupNames : QStringList();
+    PriceGroupLabel->setText(
+        order.PriceGroupNo >= 0 && order.PriceGroupNo < groups.size()
+            ? QStringLiteral("%1 (№ %2)").arg(groups.at(order.PriceGroupNo)).arg(order.PriceGroupNo)
+            : QStringLiteral("№ %1").arg(order.PriceGroupNo));
     RatesEditor->Open(order.Currencies, order.Currency);
     Memo->setPlainText(order.Notes.join(u'\n'));
     OpenedNumber = order.No;

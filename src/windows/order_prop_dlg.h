@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -71,6 +72,8 @@ public:
     QTreeWidget* ListView = nullptr;
     QPushButton* CurrencyBut = nullptr;
     TNumEdit* NDSTaxEdit = nullptr;
+    // The order's price group, shown only: prices follow the groups of the catalogue's articles.
+    QLabel* PriceGroupLabel = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QPushButton* ClearBut = nullptr;
     QPushButton* OkBut = nullptr;

@@ -43,14 +43,26 @@ QWidget* TOrderPropDlg::CreateCurrencyTab()
     auto* vat = new QFormLayout;
     vat->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     vat->addRow(QStringLiteral("Ставка НДС, %"), NDSTaxEdit);
+    PriceGroupLabel = new QLabel;
+    PriceGroupLabel->setObjectName(QStringLiteral("PriceGroupLabel"));
+    vat->addRow(QStringLiteral("Расчетная группа скидок"), PriceGroupLabel);
     layout->addLayout(vat);
     layout->addWidget(RatesEditor);
     RatesEditor->hide(); // its parts sit in this page's layout
     return page;
 }
 
-void TOrderPropDlg::CurrencyButClick() { RatesEditor->CurrencyButClick(); }
+void TOrderPropDlg::CurrencyButClick()
+{
+    RatesEditor->CurrencyButClick();
+}
 
-void TOrderPropDlg::EditRate(int row) { RatesEditor->EditRate(row); }
+void TOrderPropDlg::EditRate(int row)
+{
+    RatesEditor->EditRate(row);
+}
 
-const TokfCurrencyList& TOrderPropDlg::WorkingRates() const { return RatesEditor->WorkingRates(); }
+const TokfCurrencyList& TOrderPropDlg::WorkingRates() const
+{
+    return RatesEditor->WorkingRates();
+}

@@ -47,6 +47,8 @@ public:
     QString ProposedFileName() const override;
     QString FileName() const override { return State.FileName; }
     bool SaveDocument(const QString& path) override { return SaveSelection(path); }
+    bool IsModified() const override { return !State.Saved; }
+    void DiscardChanges() override { State.Saved = true; }
     void PropertyItemClick() override;
     void NewPosItemClick() override { AddOrderItemClick(); }
     void DeletePosItemClick() override;

@@ -12,6 +12,7 @@ public:
     explicit TPositionSketch(QWidget* parent = nullptr);
     // Not owned; null shows nothing.
     void SetPosition(const TokfConstruction* position);
+    const TokfConstruction* Shown() const { return Position; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

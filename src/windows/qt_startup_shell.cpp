@@ -22,9 +22,9 @@
 #include "config/ui/splash_form.h"
 #include "export/ui/ftp_setup_dlg.h"
 #include "foundation/ui/qt_messages.h"
-#include "platform/report/ui/report_designer.h"
 #include "model/order.h"
 #include "model/selection.h"
+#include "platform/report/ui/report_designer.h"
 #include "reports/dm_report.h"
 #include "reports/report_list.h"
 #include "windows/about_dlg.h"
@@ -36,9 +36,9 @@ namespace {
 
 TFirmDetails FirmOf(const TokfSetup& s)
 {
-    return {s.FirmName, s.FirmLogo,  s.FirmAddress,  s.FirmJustAddress, s.FirmZipCode,
-            s.FirmPhone1, s.FirmPhone2, s.FirmPhone3, s.FirmFax,        s.FirmEMail,
-            s.FirmInternet, s.FirmINN, s.FirmAccount, s.FirmDirector,   s.FirmBookKeeper};
+    return {s.FirmName,     s.FirmLogo,   s.FirmAddress, s.FirmJustAddress, s.FirmZipCode,
+            s.FirmPhone1,   s.FirmPhone2, s.FirmPhone3,  s.FirmFax,         s.FirmEMail,
+            s.FirmInternet, s.FirmINN,    s.FirmAccount, s.FirmDirector,    s.FirmBookKeeper};
 }
 
 void StoreFirm(TokfSetup& s, const TFirmDetails& d)
@@ -82,8 +82,8 @@ void WireSettingsCommands(TMainForm& frame)
         if (!HasSetup())
             return;
         TokfSetup& s = Setup();
-        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency,
-                        s.ShowDealerExports};
+        TOptionValues v{s.AlertIfNotFull, s.AutoReg,          s.AutoOpenReg,
+                        s.MoveToRecycled, s.AutoLoadCurrency, s.ShowDealerExports};
         if (!TOptionsDlg::Run(v, &frame))
             return;
         s.AlertIfNotFull = v.AlertIfNotFull;
@@ -178,7 +178,10 @@ void RunReportDesigner(QWidget& frame, const QString& reportFolder, const std::f
 
 TQtStartupShell::TQtStartupShell() = default;
 
-TQtStartupShell::~TQtStartupShell() { DestroyAll(); }
+TQtStartupShell::~TQtStartupShell()
+{
+    DestroyAll();
+}
 
 int TQtStartupShell::ChooseConfiguration(const QStringList& names, int preselected)
 {
@@ -204,7 +207,8 @@ void TQtStartupShell::ShowSplash()
     // The start keeps the event loop from running until the main window is up; unless the window
     // system has put the splash on the screen first, it stays blank for all that time.
     const QDeadlineTimer deadline(500);
-    while (SplashForm && SplashForm->windowHandle() && !SplashForm->windowHandle()->isExposed() && !deadline.hasExpired())
+    while (SplashForm && SplashForm->windowHandle() && !SplashForm->windowHandle()->isExposed() &&
+           !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     if (SplashForm)
         SplashForm->repaint();
@@ -230,10 +234,18 @@ void TQtStartupShell::CloseSplash()
     }
 }
 
-void TQtStartupShell::SetApplicationTitle(const QString& title) { QApplication::setApplicationName(title); }
+void TQtStartupShell::SetApplicationTitle(const QString& title)
+{
+    QApplication::setApplicationName(title);
+}
 
-void TQtStartupShell::CreateReportModule() { ReportModule = std::make_unique<TDM_Report>(); }
-void TQtStartupShell::CreateExportFilters() {}
+void TQtStartupShell::CreateReportModule()
+{
+    ReportModule = std::make_unique<TDM_Report>();
+}
+void TQtStartupShell::CreateExportFilters()
+{
+}
 
 void TQtStartupShell::CreateMainWindow()
 {
@@ -281,7 +293,21 @@ void TQtStartupShell::RunMessageLoop()
     QApplication::exec();
 }
 
-int TQtStartupShell::MainWindowState() { return Main ? Main->WindowStateCode() : 0; }
+int TQtStartupShell::MainWindowState()
+{
+    return Main ? Main->WindowStateCode() : 0;
+}
+
+void TQtStartupShell::SetMainWindowPlace(const QRect& place)
+{
+    if (Main)
+        Main->PlaceFrame(place);
+}
+
+QRect TQtStartupShell::MainWindowPlace()
+{
+    return Main ? Main->normalGeometry() : QRect();
+}
 
 void TQtStartupShell::DestroyAll()
 {

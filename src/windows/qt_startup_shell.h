@@ -31,9 +31,11 @@ public:
     void CreateMainWindow() override;
     void CreateExportFilters() override;
     void SetMainWindowState(int state) override;
+    void SetMainWindowPlace(const QRect& place) override;
     void PostDeferred(TWindowRequest action) override;
     void RunMessageLoop() override;
     int MainWindowState() override;
+    QRect MainWindowPlace() override;
     void DestroyAll() override;
 
     TMainForm* MainForm() const { return Main.data(); }

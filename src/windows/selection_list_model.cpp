@@ -1,10 +1,15 @@
 #include "windows/selection_list_model.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QStyle>
+
 #include "foundation/formats.h"
 #include "model/selection.h"
 
 TSelectionListModel::TSelectionListModel(TokfOrderSelection& selection, QObject* parent)
-    : TEntryListModel(parent), Selection(selection)
+    : TEntryListModel(parent),
+      Selection(selection)
 {
     Rewritten.assign(static_cast<size_t>(Selection.Count()), false);
 }
@@ -55,7 +60,10 @@ int TSelectionListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(Rewritten.size());
 }
 
-int TSelectionListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TSelectionListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant TSelectionListModel::data(const QModelIndex& index, int role) const
 {
@@ -66,8 +74,19 @@ QVariant TSelectionListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::CheckStateRole && column == colIncluded)
         return e.Included ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole)
-        return column == colWidth || column == colHeight || column == colNumber ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return column == colWidth || column == colHeight || column == colNumber
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    // An entry whose order file is gone (recycled, archived) is marked, so that nobody wonders
+    // why printing leaves it out. Checked as shown: the file may go while the window is open.
+    if (column == colOrderNo && (role == Qt::DecorationRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) &&
+        !Selection.OrderFileFound(e)) {
+        if (role == Qt::DecorationRole)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::red);
+        return QStringLiteral("Файл заказа не найден: %1").arg(Selection.OrderPath(e));
+    }
     if (role != Qt::DisplayRole)
         return {};
     const int decimals = Rewritten[static_cast<size_t>(index.row())] ? 1 : 0;

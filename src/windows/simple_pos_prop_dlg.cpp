@@ -12,8 +12,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
+#include "catalog/data_module.h"
 #include "config/setup.h"
+#include "engine/side_sizes.h"
 #include "foundation/error.h"
 #include "foundation/geometry.h"
 #include "foundation/messages.h"
@@ -30,8 +34,14 @@ namespace {
 constexpr int ArchFigure = 7;
 constexpr int PictureSide = 86;
 
-bool TwoLeaves(int figure) { return figure == 1 || figure == 2; }
-bool Trapezoid(int figure) { return figure == 3 || figure == 4; }
+bool TwoLeaves(int figure)
+{
+    return figure == 1 || figure == 2;
+}
+bool Trapezoid(int figure)
+{
+    return figure == 3 || figure == 4;
+}
 
 TNumEdit* SizeEdit(const char* name)
 {
@@ -159,8 +169,8 @@ TSimplePosPropDlg::TSimplePosPropDlg(QWidget* parent)
     // loses that for good once the focus has passed over it, and Enter would do nothing then.
     ok->setDefault(true);
 
-    QWidget* order[] = {PosNoEdit, NumEdit, NameEdit, ObjTypeCombo, FigScroll, WidthEdit,
-                        HeightEdit, HXEdit, HYEdit, RadiusEdit, ok, cancel};
+    QWidget* order[] = {PosNoEdit,  NumEdit, NameEdit, ObjTypeCombo, FigScroll, WidthEdit,
+                        HeightEdit, HXEdit,  HYEdit,   RadiusEdit,   ok,        cancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -170,6 +180,60 @@ TSimplePosPropDlg::TSimplePosPropDlg(QWidget* parent)
     connect(HYEdit, &QLineEdit::textChanged, this, &TSimplePosPropDlg::HYEditChange);
     connect(RadiusEdit, &QLineEdit::textChanged, this, &TSimplePosPropDlg::RadiusEditChange);
     connect(RadiusEdit, &QLineEdit::editingFinished, this, &TSimplePosPropDlg::RadiusEditExit);
+    connect(ObjTypeCombo, &QComboBox::currentIndexChanged, this, &TSimplePosPropDlg::ObjTypeChange);
+    connect(NameEdit, &QLineEdit::textEdited, this, [this] { NameTyped = true; });
+    for (TNumEdit* edit : {WidthEdit, HeightEdit, HXEdit, HYEdit, RadiusEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { SizesTyped = true; });
+}
+
+// The name and the default sizes follow the product type until the user has typed them.
+void TSimplePosPropDlg::ObjTypeChange()
+{
+    DefaultSizes(ObjTypeCombo->currentIndex(), DefaultWidth, DefaultHeight);
+    const bool nameTyped = NameTyped;
+    const QString name = NameEdit->text();
+    if (!SizesTyped)
+        FigScrollChange();
+    NameTyped = nameTyped;
+    NameEdit->setText(nameTyped ? name : ProposedPositionName(ObjTypeCombo->currentIndex(), Figure()));
+}
+
+QString TSimplePosPropDlg::SizeProblem(QWidget*& field) const
+{
+    int least = 1;
+    if (TDM* dm = TDM::Current(); dm && dm->T_FrnSide.Active()) {
+        try {
+            least = std::max(least, Engine::CatalogSideRange().Min);
+        } catch (const std::exception&) {
+        }
+    }
+    std::vector<std::pair<TNumEdit*, const char*>> sizes = {{WidthEdit, "B"}, {HeightEdit, "H"}};
+    if (TwoLeaves(Figure()))
+        sizes.insert(sizes.end(), {{HXEdit, "X"}, {HYEdit, "Y"}});
+    for (const auto& [edit, name] : sizes)
+        if (edit->Value() < least) {
+            field = edit;
+            return QStringLiteral("Размер %1 = %2 мм меньше наименьшего, который допускает каталог фурнитуры (%3 мм)!")
+                .arg(QString::fromLatin1(name))
+                .arg(edit->IntValue())
+                .arg(least);
+        }
+    return {};
+}
+
+void TSimplePosPropDlg::accept()
+{
+    QWidget* field = nullptr;
+    const QString problem = SizeProblem(field);
+    if (!problem.isEmpty()) {
+        ShowError(problem);
+        if (field) {
+            field->setFocus();
+            static_cast<QLineEdit*>(field)->selectAll();
+        }
+        return;
+    }
+    QDialog::accept();
 }
 
 bool TSimplePosPropDlg::eventFilter(QObject* watched, QEvent* event)
@@ -186,7 +250,10 @@ bool TSimplePosPropDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int TSimplePosPropDlg::Figure() const { return FigScroll->value(); }
+int TSimplePosPropDlg::Figure() const
+{
+    return FigScroll->value();
+}
 
 bool TSimplePosPropDlg::Execute(TokfConstruction* construction)
 {
@@ -202,18 +269,54 @@ bool TSimplePosPropDlg::Execute(TokfConstruction* construction)
 
 void TSimplePosPropDlg::Open(const TokfConstruction& construction)
 {
+    NameTyped = SizesTyped = Existing = false;
+    setWindowTitle(QStringLiteral("Новая позиция"));
     NumEdit->SetValue(1);
     PosNoEdit->setText(ProposedPosNo(construction.Order->PositionCount()));
     NameEdit->setText(ProposedPositionName(0, 0));
     const int objectType = HasSetup() ? Setup().DefFurnSysGroup : 0;
-    ObjTypeCombo->setCurrentIndex(objectType == 0 ? 0 : 1);
+    {
+        const QSignalBlocker quiet(ObjTypeCombo);
+        ObjTypeCombo->setCurrentIndex(objectType == 0 ? 0 : 1);
+    }
     DefaultSizes(objectType, DefaultWidth, DefaultHeight);
     const QSignalBlocker quiet(FigScroll);
     FigScroll->setValue(0);
     FigScrollChange();
+    // An existing position (its sizes are to be changed) shows what it is, typed as it was.
+    if (construction.Flugel1.PointCount() > 0)
+        OpenExisting(construction);
     // The proposed number is typed over, not appended to.
     PosNoEdit->setFocus();
     PosNoEdit->selectAll();
+}
+
+void TSimplePosPropDlg::OpenExisting(const TokfConstruction& construction)
+{
+    setWindowTitle(QStringLiteral("Изменить позицию"));
+    Existing = true;
+    PosNoEdit->setText(construction.PosNo);
+    NumEdit->SetValue(construction.Number);
+    const QSignalBlocker quietType(ObjTypeCombo);
+    ObjTypeCombo->setCurrentIndex(construction.ObjectType == 0 ? 0 : 1);
+    DefaultSizes(ObjTypeCombo->currentIndex(), DefaultWidth, DefaultHeight);
+    const TOutlineShape shape = ShapeOf(construction);
+    {
+        const QSignalBlocker quietShape(FigScroll);
+        FigScroll->setValue(shape.Figure);
+    }
+    FigScrollChange();
+    const TFlagScope coupling(Coupling);
+    SetInteger(WidthEdit, shape.Width);
+    SetInteger(HeightEdit, shape.Height);
+    if (TwoLeaves(shape.Figure) || Trapezoid(shape.Figure)) {
+        SetInteger(HXEdit, shape.X);
+        SetInteger(HYEdit, shape.Y);
+    } else if (shape.Figure == ArchFigure) {
+        SetArchRadius(shape.Radius1);
+    }
+    NameEdit->setText(construction.Name);
+    NameTyped = SizesTyped = true;
 }
 
 void TSimplePosPropDlg::FigScrollChange()
@@ -244,7 +347,9 @@ void TSimplePosPropDlg::FigScrollChange()
         if (figure == ArchFigure)
             SetArchRadius(DefaultWidth / 2.0);
     }
+    // A shape brings its own sizes and name: what was typed for the last shape is gone.
     NameEdit->setText(ProposedPositionName(ObjTypeCombo->currentIndex(), figure));
+    NameTyped = SizesTyped = false;
 }
 
 // The radius field and the rise that follows from it.
@@ -306,7 +411,10 @@ void TSimplePosPropDlg::RadiusEditChange()
     HXEdit->SetValue(ArcRise(RadiusEdit->Value(), WidthEdit->Value()));
 }
 
-void TSimplePosPropDlg::RadiusEditExit() { RaiseRadius(); }
+void TSimplePosPropDlg::RadiusEditExit()
+{
+    RaiseRadius();
+}
 
 void TSimplePosPropDlg::RaiseRadius()
 {
@@ -340,6 +448,11 @@ bool TSimplePosPropDlg::Confirm(TokfConstruction& construction)
             {WidthEdit->Value(), HeightEdit->Value(), HXEdit->Value(), HYEdit->Value(), RadiusEdit->Value()});
         construction.Arrangement = ArrangementOfFigure(figure);
         construction.ObjectType = static_cast<std::uint8_t>(objectType);
+        // An existing position keeps its systems and backset; only its shape and sizes change.
+        if (Existing) {
+            construction.BuildOutline(shape, construction.Flugel1.DornType);
+            return true;
+        }
         const TokfOrder& order = *construction.Order;
         construction.ProfSys = order.ProfSys;
         construction.FurnSys = order.FurnSys;

@@ -22,8 +22,15 @@ public:
     // gives the position count and the codes; a construction without one is refused.
     bool Execute(TokfConstruction* construction);
 
+public slots:
+    // Refuses sizes below the least the catalogue's complects allow, naming the limit.
+    void accept() override;
+
 private:
     void Open(const TokfConstruction& construction);
+    void ObjTypeChange();
+    void OpenExisting(const TokfConstruction& construction);
+    QString SizeProblem(QWidget*& field) const;
     void FigScrollChange();
     void WidthEditChange();
     void HXEditChange();
@@ -53,4 +60,9 @@ private:
     int DefaultHeight = 0;
     // A rule writing another field must not start that field's rules again.
     bool Coupling = false;
+    // Typed by the user: the product type no longer proposes them.
+    bool NameTyped = false;
+    bool SizesTyped = false;
+    // The dialog changes an existing position rather than making a new one.
+    bool Existing = false;
 };

@@ -1,9 +1,9 @@
 #include <functional>
 
+#include "catalog/data_module.h"
 #include "config/dm_startup.h"
 #include "config/installer.h"
 #include "config/startup.h"
-#include "catalog/data_module.h"
 #include "config_fixture.h"
 #include "foundation/error.h"
 #include "platform/registry/registry.h"
@@ -39,9 +39,15 @@ public:
     void CreateMainWindow() override { Log << QStringLiteral("main window"); }
     void CreateExportFilters() override { Log << QStringLiteral("export filters"); }
     void SetMainWindowState(int state) override { Log << QStringLiteral("state %1").arg(state); }
+    void SetMainWindowPlace(const QRect& p) override
+    {
+        Log << QStringLiteral("place %1,%2 %3x%4").arg(p.left()).arg(p.top()).arg(p.width()).arg(p.height());
+    }
+    QRect MainWindowPlace() override { return FinalPlace; }
     void PostDeferred(TWindowRequest action) override { Log << QStringLiteral("post %1").arg(int(action)); }
     void RunMessageLoop() override { Log << QStringLiteral("loop"); }
     int MainWindowState() override { return FinalState; }
+    QRect FinalPlace;
     void DestroyAll() override { Log << QStringLiteral("destroy"); }
 
     void SetPrivateDir(const QString&) override { Log << QStringLiteral("private dir"); }
@@ -105,12 +111,34 @@ TEST_F(StartupTest, TheFullRunInItsOrder)
     RegisterDefault();
     TStartup startup(Shell, Shell);
     Shell.FinalState = wsMaximized;
+    Shell.FinalPlace = QRect(10, 20, 1200, 800);
     ASSERT_TRUE(startup.Run({QStringLiteral("diravir")}));
-    EXPECT_EQ(Shell.Log, (QStringList{
-        "chooser", "private dir", "splash", "progress 0", "status Загрузка системы...", "progress 2",
-        "title Diravir ФУРНИТУРА", "report module", "data module", "progress 20", "main window", "progress 40",
-        "export filters", "connect", "tables", "state 0", "post 1426", "post 1523", "post 1430", "post 1524",
-        "progress 100", "close splash", "loop", "disconnect", "destroy"}));
+    EXPECT_EQ(Shell.Log, (QStringList{"chooser",
+                                      "private dir",
+                                      "splash",
+                                      "progress 0",
+                                      "status Загрузка системы...",
+                                      "progress 2",
+                                      "title Diravir ФУРНИТУРА",
+                                      "report module",
+                                      "data module",
+                                      "progress 20",
+                                      "main window",
+                                      "progress 40",
+                                      "export filters",
+                                      "connect",
+                                      "tables",
+                                      "place 0,0 0x0",
+                                      "state 2",
+                                      "post 1426",
+                                      "post 1523",
+                                      "post 1430",
+                                      "post 1524",
+                                      "progress 100",
+                                      "close splash",
+                                      "loop",
+                                      "disconnect",
+                                      "destroy"}));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
     EXPECT_EQ(StartConfig().ConfigName, QStringLiteral("Demo"));
 
@@ -118,6 +146,11 @@ TEST_F(StartupTest, TheFullRunInItsOrder)
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(RegistryBaseKey, false));
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainWinState")), wsMaximized);
+    // ... and its place when not maximised, where the next start opens it.
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainFormLeft")), 10);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainFormTop")), 20);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainFormW")), 1200);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainFormH")), 800);
     ASSERT_TRUE(reg.OpenKey(DbConfigKey, false));
     EXPECT_EQ(reg.ReadString(QStringLiteral("OKFLastTempDir")), StartConfig().PrivateDir);
     EXPECT_FALSE(HasSetup());
@@ -248,13 +281,17 @@ TEST_F(StartupTest, StartsThatEndBeforeTheMainWindow)
         QStringList Boxes;
     };
     const TCase cases[] = {
-        {"nothing registered", [](StartupTest&) {},
+        {"nothing registered",
+         [](StartupTest&) {},
          {"В системе не установлены пути доступа к базам данных!\r\nИнсталлируйте заново программу!"}},
-        {"chooser cancelled", [](StartupTest& t) {
+        {"chooser cancelled",
+         [](StartupTest& t) {
              t.RegisterDefault();
              t.Shell.Choose = [](const QStringList&, int) { return -1; };
-         }, {}},
-        {"configuration gone meanwhile", [](StartupTest& t) {
+         },
+         {}},
+        {"configuration gone meanwhile",
+         [](StartupTest& t) {
              t.RegisterDefault(QStringLiteral("Старая"));
              t.Shell.Choose = [](const QStringList&, int pre) {
                  TRegistry reg;
@@ -262,21 +299,28 @@ TEST_F(StartupTest, StartsThatEndBeforeTheMainWindow)
                  reg.DeleteKey(QStringLiteral("Старая"));
                  return pre;
              };
-         }, {"Ошибка открытия конфигурации Старая!\r\nУказанная конфигурация не числиться в списке."}},
-        {"folder value not a string", [](StartupTest& t) {
+         },
+         {"Ошибка открытия конфигурации Старая!\r\nУказанная конфигурация не числиться в списке."}},
+        {"folder value not a string",
+         [](StartupTest& t) {
              t.RegisterDefault();
              TRegistry reg;
              reg.OpenKey(DbConfigKey + QStringLiteral("\\Demo"), false);
              reg.WriteBinary(QStringLiteral("OKFServerName"), QByteArray("\x01\x02", 2));
-         }, {"Ошибка чтения системного реестра!\r\n(Invalid data type for 'OKFServerName')"}},
-        {"settings file missing", [](StartupTest& t) {
+         },
+         {"Ошибка чтения системного реестра!\r\n(Invalid data type for 'OKFServerName')"}},
+        {"settings file missing",
+         [](StartupTest& t) {
              t.RegisterDefault();
              QFile::remove(t.Config.SettingsFile);
-         }, {"Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!"}},
-        {"NDSTax no number", [](StartupTest& t) {
+         },
+         {"Не найден файл конфигурации! Переустановите программу или произведите настройку вручную!"}},
+        {"NDSTax no number",
+         [](StartupTest& t) {
              t.RegisterDefault();
              WriteFile(t.Config.SettingsFile, QStringLiteral("[Tax]\nNDSTax=abc\n"));
-         }, {"'abc' is not a valid floating point value"}},
+         },
+         {"'abc' is not a valid floating point value"}},
     };
     for (const auto& c : cases) {
         QDir(Path(QStringLiteral("registry.ini"))).removeRecursively();
@@ -314,13 +358,19 @@ TEST_F(StartupTest, OptionsAndSwitchesDecideTheDeferredActions)
         TRegistry reg;
         reg.OpenKey(RegistryBaseKey, true);
         reg.WriteInteger(QStringLiteral("AutoOpenReg"), 0);
-        reg.WriteInteger(QStringLiteral("TechnologMainWinState"), wsMaximized);
+        reg.WriteInteger(QStringLiteral("TechnologMainWinState"), wsNormal);
+        reg.WriteInteger(QStringLiteral("TechnologMainFormLeft"), 30);
+        reg.WriteInteger(QStringLiteral("TechnologMainFormTop"), 40);
+        reg.WriteInteger(QStringLiteral("TechnologMainFormW"), 900);
+        reg.WriteInteger(QStringLiteral("TechnologMainFormH"), 700);
     }
     Shell.FinalState = wsMaximized;
     TStartup startup(Shell, Shell);
     ASSERT_TRUE(startup.Run({QStringLiteral("/nopresentation")}));
     EXPECT_EQ(Shell.Posted(), (QStringList{"post 1430", "post 1524"}));
-    EXPECT_TRUE(Shell.Log.contains(QStringLiteral("state 2")));
+    // Not the first start: the frame opens where and as it was closed.
+    EXPECT_TRUE(Shell.Log.contains(QStringLiteral("place 30,40 900x700")));
+    EXPECT_TRUE(Shell.Log.contains(QStringLiteral("state 0")));
 }
 
 TEST_F(StartupTest, TheCurrencyDialogComesOnceADayAfterOk)
@@ -340,9 +390,9 @@ TEST_F(StartupTest, TheCurrencyDialogComesOnceADayAfterOk)
         return shown;
     };
     EXPECT_FALSE(QFile::exists(CurrencyReminderFile(StartConfig())));
-    EXPECT_TRUE(posted(false));  // first start, closed with Cancel
-    EXPECT_TRUE(posted(true));   // shown again, closed with OK
-    EXPECT_FALSE(posted(true));  // not again today
+    EXPECT_TRUE(posted(false)); // first start, closed with Cancel
+    EXPECT_TRUE(posted(true));  // shown again, closed with OK
+    EXPECT_FALSE(posted(true)); // not again today
     EXPECT_EQ(QFileInfo(CurrencyReminderFile(StartConfig())).size(), 8);
     EXPECT_EQ(ReadCurrencyReminder(), QDate::currentDate());
     EXPECT_EQ(ReadCurrencyReminder(StartConfig(), QDate::currentDate().addDays(1)), QDate::currentDate());

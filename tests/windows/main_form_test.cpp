@@ -1,8 +1,10 @@
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,9 +17,9 @@
 #include "support/scripted_messages.h"
 #include "windows/main_form.h"
 #include "windows/news_panel.h"
+#include "windows/test_child.h"
 #include <QLabel>
 #include <QPlainTextEdit>
-#include "windows/test_child.h"
 
 namespace {
 
@@ -185,12 +187,29 @@ TEST_F(MainFormTest, CaptionMinimumSizeStatusPanelsAndBands)
     EXPECT_EQ(form->OrderListNavigator()->Shown().size(), 8);
 }
 
+// The frame's normal place: as it was closed, or, at the first start and for a place on no screen,
+// most of the screen (it is then maximised by the start-up).
+TEST_F(MainFormTest, TheFrameOpensWhereItWasClosedOrFillsTheScreen)
+{
+    const auto form = Make();
+    const QRect room = QApplication::primaryScreen()->availableGeometry();
+    for (const QRect& place : {QRect(), QRect(room.right() + 500, 0, 800, 600)}) {
+        form->PlaceFrame(place);
+        EXPECT_TRUE(room.contains(form->geometry())) << place.x();
+        EXPECT_GE(form->width(), room.width() * 9 / 10 - 1);
+        EXPECT_GE(form->height(), qMin(room.height() * 9 / 10 - 1, 480));
+    }
+    const QRect closed(room.left() + 20, room.top() + 30, 700, 500);
+    form->PlaceFrame(closed);
+    EXPECT_EQ(form->geometry(), closed);
+}
+
 TEST_F(MainFormTest, ToolBarCommandsGoToTheActiveChildOfTheirKind)
 {
     auto form = Make();
     form->NewOrder();
-    for (QAction* a : {form->OrderPropAction(), form->NewPosAction(), form->EditPosAction(),
-                       form->DeletePosAction(), form->PrintButAction(), form->RegistrateOrderAction()})
+    for (QAction* a : {form->OrderPropAction(), form->NewPosAction(), form->EditPosAction(), form->DeletePosAction(),
+                       form->PrintButAction(), form->RegistrateOrderAction()})
         a->trigger();
     EXPECT_EQ(Factory.Log.mid(1), (QStringList{QStringLiteral("order1 properties"), QStringLiteral("order1 add"),
                                                QStringLiteral("order1 edit"), QStringLiteral("order1 delete"),
@@ -200,8 +219,8 @@ TEST_F(MainFormTest, ToolBarCommandsGoToTheActiveChildOfTheirKind)
     form->NewSelection();
     for (QAction* a : {form->OrderPropAction(), form->NewPosAction(), form->EditPosAction(), form->DeletePosAction()})
         a->trigger();
-    EXPECT_EQ(Factory.Log.mid(1), (QStringList{QStringLiteral("selection2 properties"), QStringLiteral("selection2 add"),
-                                               QStringLiteral("selection2 delete")}));
+    EXPECT_EQ(Factory.Log.mid(1), (QStringList{QStringLiteral("selection2 properties"),
+                                               QStringLiteral("selection2 add"), QStringLiteral("selection2 delete")}));
 
     Factory.Log.clear();
     form->HandleDeferred(WM_OPENREGISTRY);
@@ -209,10 +228,9 @@ TEST_F(MainFormTest, ToolBarCommandsGoToTheActiveChildOfTheirKind)
                        form->MoveToArchiveAction(), form->NewPosAction()})
         a->trigger();
     form->SaveItemClick();
-    EXPECT_EQ(Factory.Log.mid(1), (QStringList{QStringLiteral("registry3 register"),
-                                               QStringLiteral("registry3 open registered"),
-                                               QStringLiteral("registry3 delete registered"),
-                                               QStringLiteral("registry3 archive")}));
+    EXPECT_EQ(Factory.Log.mid(1),
+              (QStringList{QStringLiteral("registry3 register"), QStringLiteral("registry3 open registered"),
+                           QStringLiteral("registry3 delete registered"), QStringLiteral("registry3 archive")}));
 }
 
 TEST_F(MainFormTest, NewFollowsTheActiveChildAndHeaderDialogIsDeferred)
@@ -284,9 +302,9 @@ struct TSeenDialog
 
 TSeenDialog Look(QFileDialog& dialog)
 {
-    return {dialog.windowTitle(), dialog.nameFilters(), dialog.selectedNameFilter(),
-            QDir(dialog.directory()).absolutePath(), dialog.defaultSuffix(),
-            dialog.selectedFiles().value(0)};
+    return {dialog.windowTitle(),        dialog.nameFilters(),
+            dialog.selectedNameFilter(), QDir(dialog.directory()).absolutePath(),
+            dialog.defaultSuffix(),      dialog.selectedFiles().value(0)};
 }
 
 TEST_F(MainFormTest, OpenDialogPreselectsFilterAndFolderAndOpensByTheChosenFilter)
@@ -325,8 +343,8 @@ TEST_F(MainFormTest, OpenDialogPreselectsFilterAndFolderAndOpensByTheChosenFilte
     choose = 3;
     files = {SelectionsDir() + QStringLiteral("/a.kfs370")};
     form->OpenFiles(0);
-    EXPECT_EQ(Factory.Log, (QStringList{QStringLiteral("new selection"),
-                                        QStringLiteral("selection2 load ") + files[0]}));
+    EXPECT_EQ(Factory.Log,
+              (QStringList{QStringLiteral("new selection"), QStringLiteral("selection2 load ") + files[0]}));
 
     // The older order filter opens its files as orders, and a name typed with the other kind's
     // extension opens as that kind.
@@ -339,7 +357,8 @@ TEST_F(MainFormTest, OpenDialogPreselectsFilterAndFolderAndOpensByTheChosenFilte
     choose = 1;
     files = {SelectionsDir() + QStringLiteral("/typed.kfs370")};
     form->OpenFiles(0);
-    EXPECT_EQ(Factory.Log, (QStringList{QStringLiteral("new selection"), QStringLiteral("selection4 load ") + files[0]}));
+    EXPECT_EQ(Factory.Log,
+              (QStringList{QStringLiteral("new selection"), QStringLiteral("selection4 load ") + files[0]}));
 
     // A file that does not load leaves no window behind.
     Factory.Log.clear();
@@ -357,7 +376,10 @@ TEST_F(MainFormTest, OpenDialogPreselectsFilterAndFolderAndOpensByTheChosenFilte
             c->LoadSucceeds = false;
             return c;
         }
-        TChildWindow* NewSelectionWindow(TMainForm& f, TChildWindow* s) override { return Inner.NewSelectionWindow(f, s); }
+        TChildWindow* NewSelectionWindow(TMainForm& f, TChildWindow* s) override
+        {
+            return Inner.NewSelectionWindow(f, s);
+        }
         TChildWindow* NewRegistryWindow(TMainForm& f) override { return Inner.NewRegistryWindow(f); }
     } failing(factory);
     form->SetChildFactory(&failing);
@@ -387,7 +409,8 @@ TEST_F(MainFormTest, SaveAsUsesTheKindsDialogAndCancelMeansNotSaved)
     accept = true;
     Factory.Log.clear();
     EXPECT_TRUE(form->SaveChild(order));
-    EXPECT_EQ(Factory.Log, QStringList{QStringLiteral("order1 save ") + OrdersDir() + QStringLiteral("/Заказ 17.kfo370")});
+    EXPECT_EQ(Factory.Log,
+              QStringList{QStringLiteral("order1 save ") + OrdersDir() + QStringLiteral("/Заказ 17.kfo370")});
     Factory.Log.clear();
     form->SaveItemClick(); // saved once: to its own file, no dialog
     EXPECT_EQ(Factory.Log, QStringList{QStringLiteral("order1 save ")});
@@ -448,7 +471,8 @@ TEST_F(MainFormTest, DeferredActionsRunAfterTheCurrentEventInPostingOrder)
     QApplication::processEvents();
     ASSERT_EQ(Factory.Made.size(), 1);
     EXPECT_EQ(log, (QStringList{QStringLiteral("presentation"),
-                                QStringLiteral("Курсы валют на ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}));
+                                QStringLiteral("Курсы валют на ") +
+                                    QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}));
     EXPECT_FALSE(form->NewsTimer()->isActive()); // no news source: no polling
 }
 
@@ -468,7 +492,8 @@ TEST_F(MainFormTest, NewsPanelShowsHeadlinesAndMessagesAndPollsNoFasterThanTenSe
 {
     auto form = Make();
     TFakeNews news;
-    news.Items = {{7, QStringLiteral("Новые петли"), false}, {7, QStringLiteral("Новые петли"), false},
+    news.Items = {{7, QStringLiteral("Новые петли"), false},
+                  {7, QStringLiteral("Новые петли"), false},
                   {6, QStringLiteral("Прайс"), false}};
     news.Personal = {{3, QStringLiteral("Счёт"), true}};
     form->SetNewsSource(&news);
@@ -492,9 +517,9 @@ TEST_F(MainFormTest, ChildMenusAreMergedWhileTheChildIsActive)
     Factory.Made.last()->Menus = {factoryMenu};
     form->ChildArea()->setActiveSubWindow(nullptr);
     form->ChildArea()->setActiveSubWindow(form->ChildArea()->subWindowList().first());
-    EXPECT_EQ(TopMenus(*form), (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Заказ"),
-                                            QStringLiteral("&Установки"), QStringLiteral("&Окно"),
-                                            QStringLiteral("&Помощь")}));
+    EXPECT_EQ(TopMenus(*form),
+              (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Заказ"), QStringLiteral("&Установки"),
+                           QStringLiteral("&Окно"), QStringLiteral("&Помощь")}));
     form->CloseAllItemClick();
     QApplication::processEvents();
     EXPECT_EQ(TopMenus(*form).size(), 4);

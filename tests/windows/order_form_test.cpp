@@ -29,7 +29,7 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
     EXPECT_EQ(form->WindowState().FileName, QStringLiteral("NewOrder.kfo370"));
     EXPECT_TRUE(form->WindowState().IsNewOrder);
     EXPECT_TRUE(form->WindowState().Saved);
-    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("NewOrder.kfo370"));
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("Новый заказ"));
     // The settings' defaults with the systems' base colours and a snapshot of the rates.
     EXPECT_EQ(form->Order().FurnSys, QStringLiteral("100"));
     EXPECT_EQ(form->Order().FurnColor, QStringLiteral("SR"));
@@ -49,7 +49,8 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
     // Cancel keeps the window, and with it the frame: the application keeps running.
     TScriptedMessages::Current().Answer(0);
     EXPECT_FALSE(Frame->close());
-    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Сохранить заказ?")});
+    // One question over every changed document, before any window closes.
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Сохранить изменения?\r\nНовый заказ")});
     EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("YesNoCancel"));
     EXPECT_EQ(Frame->Children().size(), 1);
     // Yes on a new order runs save-as; a cancelled dialog keeps the window too.
@@ -265,7 +266,7 @@ TEST_F(OrderWindowTest, SaveAsWritesIntoTheOrdersFolderWhateverFolderWasChosen)
     EXPECT_FALSE(form->WindowState().IsNewOrder);
     EXPECT_TRUE(form->WindowState().Saved);
     EXPECT_FALSE(Frame->SaveAction()->isEnabled());
-    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), target);
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("Заказ № Ш/12"));
     EXPECT_EQ(ReadLastNumber(), QStringLiteral("Ш/12"));
     EXPECT_EQ(form->WindowState().SavedNumber, QStringLiteral("Ш/12"));
     EXPECT_TRUE(RegistryColumn("No").isEmpty()); // AutoReg is off
@@ -472,7 +473,7 @@ TEST_F(OrderWindowTest, AFileHeldElsewhereOpensReadOnlyAndAWindowHoldsItsOwnFile
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("Файл %1 открыт только для чтения: его изменяет процесс ").arg(held)))
         << Boxes()[0].toStdString();
-    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), held + QStringLiteral(" [только чтение]"));
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("Заказ № 3 [только чтение]"));
 
     // Changed, it is not saved over the file, not even when the other program let go meanwhile.
     form->ToggleAllIncluded();
@@ -496,7 +497,7 @@ TEST_F(OrderWindowTest, AFileHeldElsewhereOpensReadOnlyAndAWindowHoldsItsOwnFile
     AnswerFileDialogs(copy);
     EXPECT_TRUE(Frame->SaveChildAs(form));
     EXPECT_FALSE(form->WindowState().ReadOnly);
-    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), copy);
+    EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("Заказ № 3"));
     EXPECT_FALSE(TDocumentLock(copy).TryAcquire());
     EXPECT_TRUE(TDocumentLock(held).TryAcquire());
 

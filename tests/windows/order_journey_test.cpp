@@ -15,11 +15,14 @@
 
 #include "engine/ui/catalog_combo.h"
 #include "engine/ui/set_furn_dlg.h"
+#include "model/construction.h"
+#include "model/furn_comp.h"
+#include "model/furn_item.h"
 #include "support/catalog_choice.h"
 #include "support/modal_helper.h"
 #include "windows/order_prop_dlg.h"
-#include "windows/simple_pos_prop_dlg.h"
 #include "windows/order_window_fixture.h"
+#include "windows/simple_pos_prop_dlg.h"
 
 namespace {
 
@@ -203,6 +206,43 @@ TEST_F(OrderWindowTest, AnOrderEnteredThroughTheDialogsIsSavedReopenedAndPricedA
     ASSERT_EQ(form->Order().PositionCount(), 2);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
 
+    // What was typed and chosen, line by line, to compare the reopened order with.
+    const auto describe = [](const TokfOrder& order) {
+        QStringList lines{QStringLiteral("%1|%2|%3|%4|%5|%6")
+                              .arg(order.No, order.Customer)
+                              .arg(order.Date)
+                              .arg(order.Currency)
+                              .arg(static_cast<double>(order.NDSTax))
+                              .arg(order.TotalNDS)};
+        for (int i = 0; i < order.PositionCount(); ++i) {
+            const TokfConstruction& p = order.Position(i);
+            lines << QStringLiteral("%1|%2|%3|%4 x %5|%6")
+                         .arg(p.PosNo, p.Name)
+                         .arg(p.Number)
+                         .arg(std::lround(p.OverallSize().Width))
+                         .arg(std::lround(p.OverallSize().Height))
+                         .arg(p.Price.ToString());
+            for (const TokfFlugel* sash : {&p.Flugel1, &p.Flugel2}) {
+                if (!sash->Complect)
+                    continue;
+                const TokfFurnComp& c = *sash->Complect;
+                lines << QStringLiteral("  %1|%2|%3|%4|%5|%6")
+                             .arg(c.MainComplect, c.HandleComplect, c.HingeComplect, c.LockComplect,
+                                  c.Properties.join(u' '))
+                             .arg(sash->DornType);
+                for (int k = 0; k < c.ItemCount(); ++k)
+                    lines << QStringLiteral("    %1|%2|%3|%4")
+                                 .arg(c.Item(k).ID)
+                                 .arg(c.Item(k).Count)
+                                 .arg(static_cast<double>(c.Item(k).Length))
+                                 .arg(c.Item(k).SideNo);
+            }
+        }
+        return lines;
+    };
+    const QStringList typed = describe(form->Order());
+    EXPECT_TRUE(typed.first().startsWith(QStringLiteral("П-501|Иванов|")));
+
     // Saved under the number, closed, opened again with "Открыть...".
     const QString path = OrderPath("Orders", QStringLiteral("П-501.kfo370"));
     AnswerFileDialogs(path);
@@ -219,6 +259,8 @@ TEST_F(OrderWindowTest, AnOrderEnteredThroughTheDialogsIsSavedReopenedAndPricedA
     EXPECT_EQ(reopened.Position(0).Flugel1.Complect->MainComplect, QStringLiteral("K100-PO-L"));
     EXPECT_EQ(reopened.Position(1).Flugel1.Complect->LockComplect, QStringLiteral("L100-42"));
     EXPECT_EQ(std::lround(reopened.Position(1).OverallSize().Height), 2100);
+    // Field by field and line by line as it was typed and calculated.
+    EXPECT_EQ(describe(reopened), typed);
 
     // The command-line tool reads the saved file, builds the same positions from that JSON and
     // reads the built file: the fittings lists agree line by line.

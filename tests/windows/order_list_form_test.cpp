@@ -124,7 +124,8 @@ TEST_F(OrderListFormTest, RegistersChosenFilesThroughTheOrdersDialog)
 // does not; MoveToRecycled decides where the files go.
 TEST_F(OrderListFormTest, DeletesMarkedRowsAskingFromTheButtonOnly)
 {
-    RegisterOrders({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    RegisterOrders(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     TOrderListForm* form = OpenRegistry();
     ASSERT_NE(form, nullptr);
     TRegistryGridModel* model = form->GridModel();
@@ -149,7 +150,7 @@ TEST_F(OrderListFormTest, DeletesMarkedRowsAskingFromTheButtonOnly)
     EXPECT_EQ(Rows().size(), 5);
     Messages().Clear();
     Frame->DeleteRegOrderAction()->trigger();
-    EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Удалить заказ?")});
+    EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Удалить отмеченные заказы (3): № 4, 1, 2?")});
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
     EXPECT_FALSE(form->HasMarkedRows());
     EXPECT_EQ(QDir(StartConfig().RecycleDir).entryList(QDir::Files),
@@ -173,7 +174,7 @@ TEST_F(OrderListFormTest, ArchivesFromTheButtonAndTheMenuWithTheQuestion)
     ASSERT_NE(form, nullptr);
     GoToRow(*form, QStringLiteral("A.12"));
     Frame->MoveToArchiveAction()->trigger();
-    EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Поместить заказ в архив и удалить его из реестра?")});
+    EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Поместить в архив и удалить из реестра заказ № A.12?")});
     EXPECT_TRUE(QFileInfo::exists(QDir(StartConfig().ArchiveDir).filePath(QStringLiteral("A_12.kfo"))));
     GoToRow(*form, QStringLiteral("B"));
     form->Item(QStringLiteral("MoveToArchiveItem"))->trigger();
@@ -186,9 +187,12 @@ TEST_F(OrderListFormTest, ArchivesFromTheButtonAndTheMenuWithTheQuestion)
 TEST_F(OrderListFormTest, FindsByTheCurrentColumnsField)
 {
     QStringList paths;
-    paths << SaveOrder(InOrders(QStringLiteral("1.kfo370")), {QStringLiteral("100"), QStringLiteral("Петров"), QStringLiteral("Школа")});
-    paths << SaveOrder(InOrders(QStringLiteral("2.kfo370")), {QStringLiteral("205"), QStringLiteral("Иванов"), QStringLiteral("Баня")});
-    paths << SaveOrder(InOrders(QStringLiteral("3.kfo370")), {QStringLiteral("300"), QStringLiteral("Сидоров"), QStringLiteral("Дача")});
+    paths << SaveOrder(InOrders(QStringLiteral("1.kfo370")),
+                       {QStringLiteral("100"), QStringLiteral("Петров"), QStringLiteral("Школа")});
+    paths << SaveOrder(InOrders(QStringLiteral("2.kfo370")),
+                       {QStringLiteral("205"), QStringLiteral("Иванов"), QStringLiteral("Баня")});
+    paths << SaveOrder(InOrders(QStringLiteral("3.kfo370")),
+                       {QStringLiteral("300"), QStringLiteral("Сидоров"), QStringLiteral("Дача")});
     ASSERT_EQ(RegisterOrderFiles(Registry(), paths), 3);
     TOrderListForm* form = OpenRegistry();
     ASSERT_NE(form, nullptr);
@@ -225,9 +229,12 @@ TEST_F(OrderListFormTest, FindsByTheCurrentColumnsField)
 TEST_F(OrderListFormTest, SortsFromTheMenuAndTheTitles)
 {
     QStringList paths;
-    paths << SaveOrder(InOrders(QStringLiteral("1.kfo370")), {QStringLiteral("1"), QStringLiteral("Петров"), QStringLiteral("Школа"), QDate(2026, 5, 1)});
-    paths << SaveOrder(InOrders(QStringLiteral("2.kfo370")), {QStringLiteral("2"), QStringLiteral("Иванов"), QStringLiteral("Баня"), QDate(2026, 7, 1)});
-    paths << SaveOrder(InOrders(QStringLiteral("3.kfo370")), {QStringLiteral("3"), QStringLiteral("Сидоров"), QStringLiteral("Дача"), QDate(2026, 6, 1)});
+    paths << SaveOrder(InOrders(QStringLiteral("1.kfo370")),
+                       {QStringLiteral("1"), QStringLiteral("Петров"), QStringLiteral("Школа"), QDate(2026, 5, 1)});
+    paths << SaveOrder(InOrders(QStringLiteral("2.kfo370")),
+                       {QStringLiteral("2"), QStringLiteral("Иванов"), QStringLiteral("Баня"), QDate(2026, 7, 1)});
+    paths << SaveOrder(InOrders(QStringLiteral("3.kfo370")),
+                       {QStringLiteral("3"), QStringLiteral("Сидоров"), QStringLiteral("Дача"), QDate(2026, 6, 1)});
     ASSERT_EQ(RegisterOrderFiles(Registry(), paths), 3);
     TOrderListForm* form = OpenRegistry();
     ASSERT_NE(form, nullptr);

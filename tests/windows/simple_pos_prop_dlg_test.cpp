@@ -18,7 +18,10 @@
 #include "support/scripted_messages.h"
 #include "windows/simple_pos_prop_dlg.h"
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -63,7 +66,10 @@ T* Field(QWidget* dialog, const char* name)
     return field;
 }
 
-QString Text(QWidget* dialog, const char* name) { return Field<QLineEdit>(dialog, name)->text(); }
+QString Text(QWidget* dialog, const char* name)
+{
+    return Field<QLineEdit>(dialog, name)->text();
+}
 
 // Replaces the text as the user does: select all, type.
 void Type(QWidget* dialog, const char* name, const QString& text)
@@ -79,9 +85,15 @@ void Press(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key);
 }
 
-void Shape(QWidget* dialog, int figure) { Field<QScrollBar>(dialog, "FigScroll")->setValue(figure); }
+void Shape(QWidget* dialog, int figure)
+{
+    Field<QScrollBar>(dialog, "FigScroll")->setValue(figure);
+}
 
-void Ok(QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }
+void Ok(QWidget* dialog)
+{
+    QTest::keyClick(dialog, Qt::Key_Return);
+}
 
 TEST_F(PositionDialogTest, OpensWithTheProposalsOfTheOrderAndTheSettings)
 {
@@ -94,7 +106,8 @@ TEST_F(PositionDialogTest, OpensWithTheProposalsOfTheOrderAndTheSettings)
              << Field<QComboBox>(d, "ObjTypeCombo")->currentText() << Text(d, "WidthEdit") << Text(d, "HeightEdit");
         QTest::keyClick(d, Qt::Key_Escape);
     }));
-    EXPECT_EQ(seen, QStringList({"010", "1", "Дверь с порогом: Комплект стандартный", "Дверь с порогом", "900", "2100"}));
+    EXPECT_EQ(seen,
+              QStringList({"010", "1", "Дверь с порогом: Комплект стандартный", "Дверь с порогом", "900", "2100"}));
     EXPECT_EQ(Position->Flugel1.PointCount(), 0); // Cancel builds nothing
 }
 
@@ -136,6 +149,86 @@ TEST_F(PositionDialogTest, ShapesSetTheirFieldsAndDiscardTypedSizes)
     });
 }
 
+// The product type proposes the name and the sizes until the user has typed them.
+TEST_F(PositionDialogTest, NameAndSizesFollowTheTypeUntilTyped)
+{
+    struct
+    {
+        const char* TypedName;
+        const char* TypedWidth;
+        const char* Name;
+        const char* Width;
+        const char* Height;
+    } const cases[] = {
+        {nullptr, nullptr, "Дверь с порогом: Комплект стандартный", "900", "2100"},
+        {nullptr, "800", "Дверь с порогом: Комплект стандартный", "800", "1400"},
+        {"Вход", nullptr, "Вход", "900", "2100"},
+    };
+    for (const auto& c : cases) {
+        Run([&](QWidget* d) {
+            if (c.TypedName)
+                Type(d, "NameEdit", QString::fromUtf8(c.TypedName));
+            if (c.TypedWidth)
+                Type(d, "WidthEdit", QString::fromUtf8(c.TypedWidth));
+            auto* type = Field<QComboBox>(d, "ObjTypeCombo");
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Down);
+            EXPECT_EQ(type->currentText(), QStringLiteral("Дверь с порогом"));
+            EXPECT_EQ(Text(d, "NameEdit"), QString::fromUtf8(c.Name));
+            EXPECT_EQ(Text(d, "WidthEdit"), QString::fromUtf8(c.Width));
+            EXPECT_EQ(Text(d, "HeightEdit"), QString::fromUtf8(c.Height));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+    }
+}
+
+// A width of 0 (or any size below the least the catalogue allows) is refused with the limit, and
+// the dialog stays open on the field.
+TEST_F(PositionDialogTest, ASizeBelowTheLeastIsRefusedWithTheLimit)
+{
+    bool stayed = false;
+    EXPECT_TRUE(Run([&](QWidget* d) {
+        Type(d, "WidthEdit", QStringLiteral("0"));
+        Ok(d);
+        stayed = d->isVisible();
+        EXPECT_EQ(QApplication::focusWidget(), Field(d, "WidthEdit"));
+        Type(d, "WidthEdit", QStringLiteral("600"));
+        Ok(d);
+    }));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(
+        TScriptedMessages::Current().Texts(),
+        QStringList{QStringLiteral("Размер B = 0 мм меньше наименьшего, который допускает каталог фурнитуры (1 мм)!")});
+}
+
+// Reopened to change its sizes, a position shows what it is; OK builds the new outline and keeps
+// the position's systems, name and number; Cancel changes nothing.
+TEST_F(PositionDialogTest, AnExistingPositionOpensWithItsValuesAndKeepsItsSystems)
+{
+    ASSERT_TRUE(Run([&](QWidget* d) {
+        Type(d, "NameEdit", QStringLiteral("Кухня"));
+        Type(d, "WidthEdit", QStringLiteral("800"));
+        Ok(d);
+    }));
+    Position->FurnSys = QStringLiteral("200"); // chosen later in the fittings dialog
+    QStringList seen;
+    ASSERT_TRUE(Run([&](QWidget* d) {
+        seen << d->windowTitle() << Text(d, "NameEdit") << Text(d, "WidthEdit") << Text(d, "HeightEdit");
+        Type(d, "WidthEdit", QStringLiteral("900"));
+        Ok(d);
+    }));
+    EXPECT_EQ(seen, QStringList({"Изменить позицию", "Кухня", "800", "1400"}));
+    EXPECT_EQ(Position->OverallSize().Width, 900);
+    EXPECT_EQ(Position->OverallSize().Height, 1400);
+    EXPECT_EQ(Position->Name, QStringLiteral("Кухня"));
+    EXPECT_EQ(Position->FurnSys, QStringLiteral("200"));
+    EXPECT_FALSE(Run([&](QWidget* d) {
+        Type(d, "WidthEdit", QStringLiteral("1000"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(Position->OverallSize().Width, 900);
+}
+
 TEST_F(PositionDialogTest, CoupledSizes)
 {
     struct TStep
@@ -149,14 +242,16 @@ TEST_F(PositionDialogTest, CoupledSizes)
         int Figure;
         std::vector<TStep> Steps;
     } const cases[] = {
-        {1, {{"WidthEdit", "1401", "700", "701", ""},
-             {"HXEdit", "500", "500", "901", ""},
-             {"HYEdit", "401", "1000", "401", ""}}},
+        {1,
+         {{"WidthEdit", "1401", "700", "701", ""},
+          {"HXEdit", "500", "500", "901", ""},
+          {"HYEdit", "401", "1000", "401", ""}}},
         {2, {{"WidthEdit", "1000", "500", "500", ""}}},
-        {7, {{"WidthEdit", "1000", "500,0", "", "500,0"},
-             {"HXEdit", "200", "200", "", "725,0"},
-             {"RadiusEdit", "725", "200,0", "", "725"},
-             {"HXEdit", "800", "500,0", "", "500,0"}}}, // beyond a semicircle: set back
+        {7,
+         {{"WidthEdit", "1000", "500,0", "", "500,0"},
+          {"HXEdit", "200", "200", "", "725,0"},
+          {"RadiusEdit", "725", "200,0", "", "725"},
+          {"HXEdit", "800", "500,0", "", "500,0"}}}, // beyond a semicircle: set back
     };
     for (const auto& c : cases) {
         Run([&](QWidget* d) {
