@@ -143,9 +143,10 @@ TOrderListForm::TOrderListForm(TMainForm& frame, QWidget* parent) : QWidget(pare
         UpdateDetails();
         QTimer::singleShot(0, this, &TOrderListForm::FollowCursor);
     });
+    // The rows were rebuilt (the model has been reset already): no click is under way.
     connect(&Table(), &TTable::DataReset, this, [this] {
         UpdateDetails();
-        QTimer::singleShot(0, this, &TOrderListForm::FollowCursor);
+        FollowCursor();
     });
 
     AskText = [this](const QString& caption, const QString& label, QString& text) {
@@ -292,11 +293,15 @@ void TOrderListForm::FollowCursor()
     OrderGrid->MakeCurrent(Model->index(row, current.isValid() ? current.column() : TRegistryGridModel::colNo));
 }
 
+// The highlighted row's number: the row the user sees as current is the one commands work on, even
+// before the highlight has caught up with a cursor that someone else moved.
 QString TOrderListForm::CurrentNumber() const
 {
     const TTable& table = Table();
     if (!table.Active() || table.IsEmpty())
         return {};
+    if (const QModelIndex current = OrderGrid->currentIndex(); current.isValid() && current.row() < Model->rowCount())
+        return Model->NumberAt(current.row());
     return const_cast<TTable&>(table).FieldByName(QStringLiteral("No")).AsString();
 }
 

@@ -31,7 +31,7 @@ void TOrderListForm::OpenRegisteredOrder()
 void TOrderListForm::OpenRegisteredOrderNow()
 {
     const QString number = CurrentNumber();
-    if (number.isEmpty())
+    if (number.isEmpty() || !GoToRegistryRow(Table(), number))
         return;
     const QString path = RegisteredOrderPath(Table().FieldByName(QStringLiteral("OrderFile")).AsString());
     if (!QFileInfo(path).isFile()) {

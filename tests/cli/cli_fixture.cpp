@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <cmath>
 
 std::unique_ptr<QTemporaryDir> CliTest::Dir;
 std::unique_ptr<TTestDatabase> CliTest::Server;
@@ -17,9 +20,14 @@ void CliTest::SetUpTestSuite()
     ASSERT_TRUE(QFile::copy(QStringLiteral(DIRAVIR_DATA_DIR "/OKFurniture.ini"),
                             Work(QStringLiteral("root/Catalog/OKFurniture.ini"))));
     Server = std::make_unique<TTestDatabase>();
-    QStringList args{QStringLiteral("install"), QStringLiteral("--config"), QStringLiteral("Демо"),
-                     QStringLiteral("--root"), Work(QStringLiteral("root")), QStringLiteral("--catalog-from"),
-                     QStringLiteral(DIRAVIR_DATA_DIR "/catalog"), QStringLiteral("--default")};
+    QStringList args{QStringLiteral("install"),
+                     QStringLiteral("--config"),
+                     QStringLiteral("Демо"),
+                     QStringLiteral("--root"),
+                     Work(QStringLiteral("root")),
+                     QStringLiteral("--catalog-from"),
+                     QStringLiteral(DIRAVIR_DATA_DIR "/catalog"),
+                     QStringLiteral("--default")};
     if (TTestDatabase::Postgres())
         args << QStringLiteral("--registry-url") << Server->Url();
     const TCliRun install = Run(args);
@@ -48,6 +56,31 @@ QString CliTest::WriteFile(const QString& name, const QByteArray& bytes)
 QString CliTest::ReferenceOrder(const QString& name)
 {
     return QStringLiteral(DIRAVIR_DATA_DIR "/orders/") + name;
+}
+
+double CliTest::PrintedTotal(const QJsonObject& order)
+{
+    const auto kopecks = [](double amount) { return (std::llround(amount * 10000) + 50) / 100; };
+    long long net = 0;
+    for (const QJsonValue& value : order[QStringLiteral("Positions")].toArray()) {
+        const QJsonObject position = value.toObject();
+        if (position[QStringLiteral("Included")].toBool())
+            net += kopecks(position[QStringLiteral("Price")].toDouble()) * position[QStringLiteral("Number")].toInt();
+    }
+    const long long rate = std::llround(order[QStringLiteral("NDSTax")].toDouble() * 100); // hundredths of a per cent
+    const long long vat = order[QStringLiteral("TotalNDS")].toBool() ? (net * rate + 5000) / 10000 : 0;
+    return static_cast<double>(net + vat) / 100;
+}
+
+double CliTest::PrintedListTotal(const QJsonObject& list)
+{
+    long long total = 0;
+    for (const QJsonValue& value : list[QStringLiteral("Lines")].toArray()) {
+        const QJsonObject line = value.toObject();
+        const long long price = (std::llround(line[QStringLiteral("Price")].toDouble() * 10000) + 50) / 100;
+        total += std::llround(static_cast<double>(price) * line[QStringLiteral("Quantity")].toDouble());
+    }
+    return static_cast<double>(total) / 100;
 }
 
 QJsonObject CliTest::ParseJson(const QString& text)

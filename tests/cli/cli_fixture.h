@@ -33,6 +33,13 @@ protected:
     static QString WriteFile(const QString& name, const QByteArray& bytes);
     static QString ReferenceOrder(const QString& name);
     static QJsonObject ParseJson(const QString& text);
+    // The total with VAT a customer document prints, worked out from "order show --json" in
+    // kopecks: each included position's price rounded to kopecks, times its count, summed; the VAT
+    // from that sum rounded to kopecks; halves away from zero.
+    static double PrintedTotal(const QJsonObject& order);
+    // The printed total of "order matlist --json": each line's price rounded to kopecks, times its
+    // quantity, rounded to kopecks, summed.
+    static double PrintedListTotal(const QJsonObject& list);
 
     static std::unique_ptr<TTestDatabase> Server;
 

@@ -69,7 +69,9 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(b).absolutePath()));
     ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"), ReferenceOrder(QStringLiteral("ref-02-tt-700x1400.json")), a}).Exit, 0);
     ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"), ReferenceOrder(QStringLiteral("ref-04-mullion-1400x1500.json")), b}).Exit, 0);
-    const double cost = ParseJson(Run({QStringLiteral("order"), QStringLiteral("show"), a, QStringLiteral("--json")}).Out)[QStringLiteral("TotalWithNDS")].toDouble();
+    // The registry holds the total as the offer prints it.
+    const double cost = PrintedTotal(
+        ParseJson(Run({QStringLiteral("order"), QStringLiteral("show"), a, QStringLiteral("--json")}).Out));
 
     const TCliRun add = Run({QStringLiteral("registry"), QStringLiteral("add"), a, b});
     ASSERT_EQ(add.Exit, 0) << add.Err.toStdString();

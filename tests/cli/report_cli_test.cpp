@@ -95,9 +95,9 @@ TEST_F(CliTest, ShippedReportsPrintTheDemoOrderAndSelection)
         Keep(pdf);
     }
 
-    // The offer shows the order's total as the order window does, and in words.
+    // The offer shows the order's total as printed (the order window shows the same), and in words.
     const QJsonObject shown = ParseJson(Run({QStringLiteral("order"), QStringLiteral("show"), orderFile, QStringLiteral("--json")}).Out);
-    const double total = shown[QStringLiteral("TotalWithNDS")].toDouble();
+    const double total = PrintedTotal(shown);
     ASSERT_GT(total, 0);
     const QString offer = PdfText(Work(QStringLiteral("offer.pdf")));
     if (offer.isEmpty())
@@ -110,7 +110,8 @@ TEST_F(CliTest, ShippedReportsPrintTheDemoOrderAndSelection)
     // The material list's total is the merged list's, as "order matlist" gives it.
     const QJsonObject matList = ParseJson(Run({QStringLiteral("order"), QStringLiteral("matlist"), orderFile, QStringLiteral("--json")}).Out);
     const QString materials = PdfText(Work(QStringLiteral("order-materials.pdf")));
-    EXPECT_TRUE(materials.contains(FormatReportValue(TExprValue(matList[QStringLiteral("Total")].toDouble()), QStringLiteral("N2"))));
+    EXPECT_TRUE(materials.contains(FormatReportValue(TExprValue(PrintedListTotal(matList)), QStringLiteral("N2"))))
+        << materials.toStdString();
     EXPECT_TRUE(PdfText(Work(QStringLiteral("selection-positions.pdf"))).contains(QStringLiteral("КП-12")));
 
     const TCliRun unknown = Run({QStringLiteral("report"), QStringLiteral("Нет такого"), orderFile, QStringLiteral("--pdf"),

@@ -130,7 +130,9 @@ TEST_F(SetupTest, RegistryValuesAndDesignerSizeAreWrittenBack)
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("AutoOpenReg")), 0);
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("AutoLoadCurrency")), 1);
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("ShowDealerExports")), 0);
-    EXPECT_EQ(reg.GetValueNames().size(), 11);
+    // ... and the main window's place when not maximised (left, top, width, height).
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TechnologMainFormW")), 0);
+    EXPECT_EQ(reg.GetValueNames().size(), 15);
 }
 
 TEST_F(SetupTest, RegistryFailuresAreShownAndTheFileIsStillWritten)

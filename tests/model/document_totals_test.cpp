@@ -75,9 +75,9 @@ TEST_F(PrintedTotalsTest, TheCurrencysDecimalsAndAnOrderWithoutVat)
 {
     Order.Currency = 2; // printed in whole units
     TDocumentTotals totals = PrintedTotals(Order);
-    EXPECT_EQ(totals.Net, M("16306")); // 6 300 x 2 + 1 235 x 3
-    EXPECT_EQ(totals.Vat, M("3261"));  // 3 261,2
-    EXPECT_EQ(totals.Total, M("19567"));
+    EXPECT_EQ(totals.Net, M("16305")); // 6 300 x 2 + 1 235 x 3 = 12 600 + 3 705
+    EXPECT_EQ(totals.Vat, M("3261"));  // 20 % of 16 305
+    EXPECT_EQ(totals.Total, M("19566"));
 
     Order.Currency = 9; // unknown to the catalogue: two decimals
     Order.TotalNDS = false;

@@ -79,6 +79,8 @@ TEST_F(OrderWindowTest, TheTotalIsLabelledAndAddsUpAsPrintedAndTheCaptionNamesTh
     EXPECT_EQ(Frame->StatusPanel(2), QStringLiteral("Всего с НДС: 19 563,35 руб."));
     EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("Заказ № 1207 — Иванов"));
 
+    AnswerFileDialogs(OrderPath("Orders", QStringLiteral("1207.kfo370")));
+    ASSERT_TRUE(Frame->SaveChild(form));
     form->RegistrateItemClick();
     const QStringList costs = RegistryColumn("Cost");
     ASSERT_EQ(costs.size(), 1);
@@ -219,8 +221,8 @@ TEST_F(OrderWindowTest, AnOpenOrderStaysAndAWindowWhoseFileWentAwayAsksBeforeWri
                                                    "чем удалять заказ или переносить его в архив."));
         TScriptedMessages::Current().Clear();
         EXPECT_TRUE(QFile::exists(file));
-        EXPECT_EQ(RegistryColumn("No"), QStringList{QStringLiteral("1208")});
     }
+    EXPECT_EQ(RegistryColumn("No"), QStringList{QStringLiteral("1208")}); // (closes the registry table)
 
     QFile::remove(file); // taken away by another program
     order->ToggleAllIncluded();
@@ -264,6 +266,7 @@ TEST_F(OrderWindowTest, ExitAsksOnceForEveryChangedDocumentBeforeClosingAny)
     EXPECT_TRUE(saved->WindowState().Saved);
 
     saved->ToggleAllIncluded();
+    TScriptedMessages::Current().Clear();
     TQtMessages boxes;
     InstallMessageHandler(&boxes);
     QStringList listed;

@@ -370,8 +370,12 @@ TEST_F(OrderWindowTest, AutoRegRegistersOnSaveAndARenumberedOrderUpdatesItsRow)
     EXPECT_EQ(RegistryColumn("Customer"), QStringList{QStringLiteral("Сидоров")});
     TTable& registry = Dm->T_OrderList;
     registry.Open();
-    EXPECT_EQ(registry.FieldByName(QStringLiteral("Cost")).AsCurrency(), form->Order().TotalWithNDS());
-    EXPECT_FALSE(form->Order().TotalWithNDS().IsZero());
+    // The registry holds the total the window shows (and the offer prints), to the kopeck.
+    const TMoney cost = registry.FieldByName(QStringLiteral("Cost")).AsCurrency();
+    EXPECT_EQ(Frame->StatusPanel(2),
+              QStringLiteral("Всего с НДС: ") + Formats().FormatMoney(cost, 2, QStringLiteral("руб.")));
+    EXPECT_EQ(cost, cost.RoundedTo(2));
+    EXPECT_FALSE(cost.IsZero());
     registry.Close();
 
     form->Order().No = QStringLiteral("R-2");

@@ -56,7 +56,7 @@ TEST_F(RegistryCurrentRowTest, HighlightAndCursorAreOneRowAndTheQuestionNamesIt)
     Messages().Answer(0);
     Frame->DeleteRegOrderAction()->trigger();
     EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("Удалить заказ № 1207?")});
-    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_EQ(form->GridModel()->rowCount(), 3); // declined
     Messages().Clear();
     Frame->DeleteRegOrderAction()->trigger();
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1208"), QStringLiteral("1209")}));

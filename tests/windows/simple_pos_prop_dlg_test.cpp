@@ -162,7 +162,7 @@ TEST_F(PositionDialogTest, NameAndSizesFollowTheTypeUntilTyped)
     } const cases[] = {
         {nullptr, nullptr, "Дверь с порогом: Комплект стандартный", "900", "2100"},
         {nullptr, "800", "Дверь с порогом: Комплект стандартный", "800", "1400"},
-        {"Вход", nullptr, "Вход", "900", "2100"},
+        {"Vkhod 1", nullptr, "Vkhod 1", "900", "2100"}, // QTest types Latin letters only
     };
     for (const auto& c : cases) {
         Run([&](QWidget* d) {
@@ -206,7 +206,7 @@ TEST_F(PositionDialogTest, ASizeBelowTheLeastIsRefusedWithTheLimit)
 TEST_F(PositionDialogTest, AnExistingPositionOpensWithItsValuesAndKeepsItsSystems)
 {
     ASSERT_TRUE(Run([&](QWidget* d) {
-        Type(d, "NameEdit", QStringLiteral("Кухня"));
+        Type(d, "NameEdit", QStringLiteral("Kukhnya")); // QTest types Latin letters only
         Type(d, "WidthEdit", QStringLiteral("800"));
         Ok(d);
     }));
@@ -217,10 +217,10 @@ TEST_F(PositionDialogTest, AnExistingPositionOpensWithItsValuesAndKeepsItsSystem
         Type(d, "WidthEdit", QStringLiteral("900"));
         Ok(d);
     }));
-    EXPECT_EQ(seen, QStringList({"Изменить позицию", "Кухня", "800", "1400"}));
+    EXPECT_EQ(seen, QStringList({"Изменить позицию", "Kukhnya", "800", "1400"}));
     EXPECT_EQ(Position->OverallSize().Width, 900);
     EXPECT_EQ(Position->OverallSize().Height, 1400);
-    EXPECT_EQ(Position->Name, QStringLiteral("Кухня"));
+    EXPECT_EQ(Position->Name, QStringLiteral("Kukhnya"));
     EXPECT_EQ(Position->FurnSys, QStringLiteral("200"));
     EXPECT_FALSE(Run([&](QWidget* d) {
         Type(d, "WidthEdit", QStringLiteral("1000"));

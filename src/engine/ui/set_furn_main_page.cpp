@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -219,7 +220,9 @@ QWidget* TSetFurnDlg::BuildMainPage()
             RefreshSketch();
         });
     }
-    connect(DornCombo, &TCatalogCombo::CodeChanged, this, &TSetFurnDlg::CheckCalculation);
+    // After the event: a list that is still dropped down keeps its filter on the complect table.
+    connect(DornCombo, &TCatalogCombo::CodeChanged, this,
+            [this] { QTimer::singleShot(0, this, &TSetFurnDlg::CheckCalculation); });
     connect(LeftFlugelRadio, &QRadioButton::clicked, this, [this] { SwitchSash(0); });
     connect(RightFlugelRadio, &QRadioButton::clicked, this, [this] { SwitchSash(1); });
     connect(UserDefineHeightCheck, &QCheckBox::clicked, this, &TSetFurnDlg::UserDefineHeightClicked);
@@ -388,7 +391,7 @@ void TSetFurnDlg::ComplectChanged(int slot)
     }
     RefreshSketch();
     if (slot == csHandle || slot == csLock || slot == csCylinder)
-        CheckCalculation();
+        QTimer::singleShot(0, this, &TSetFurnDlg::CheckCalculation);
 }
 
 // A lock or backset that the catalogue cannot supply together is said when it is chosen, not only

@@ -79,12 +79,15 @@ TEST_F(CatalogDlg, TypingSearchesAndOnlyF2EnterOrADoubleClickEdit)
     TCatalogDlg dlg(Dm);
     dlg.resize(900, 400);
     dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QAbstractItemModel* m = dlg.Grid->model();
     const QStringList before = Stored(Dm.T_Catalog, QStringLiteral("ProdArticle"));
     dlg.Grid->setCurrentIndex(m->index(0, 1));
     dlg.Grid->setFocus();
     QTest::keyClicks(dlg.Grid, QStringLiteral("p"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("101"));
+    ASSERT_EQ(QApplication::focusWidget(), dlg.SearchEdit); // the typing goes on in the search field
+    QTest::keyClicks(dlg.SearchEdit, QStringLiteral("101"));
     EXPECT_EQ(dlg.SearchEdit->text(), QStringLiteral("p101"));
     EXPECT_EQ(dlg.Grid->currentIndex().row(), 1);
     EXPECT_EQ(dlg.Grid->currentIndex().column(), 1);
@@ -93,6 +96,8 @@ TEST_F(CatalogDlg, TypingSearchesAndOnlyF2EnterOrADoubleClickEdit)
     EXPECT_TRUE(dlg.Grid->hasFocus());
     EXPECT_EQ(Stored(Dm.T_Catalog, QStringLiteral("ProdArticle")), before);
 
+    dlg.Grid->setCurrentIndex(m->index(1, 7)); // reading the table above rebuilt the rows
+    dlg.Grid->setFocus();
     for (const auto& open : std::vector<std::function<void()>>{
              [&] { QTest::keyClick(dlg.Grid, Qt::Key_F2); }, [&] { QTest::keyClick(dlg.Grid, Qt::Key_Return); },
              [&] {

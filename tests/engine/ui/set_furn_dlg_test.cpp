@@ -494,7 +494,10 @@ TEST_F(FittingsDialogTest, ThePropertyInspectorIsReachedAndUsedByKeys)
         TPropertyInspector* inspector = d.DI;
         const QList<Engine::TPropertyRow> rows = inspector->Rows();
         ASSERT_GE(rows.size(), 2);
-        inspector->setFocus(Qt::TabFocusReason);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        inspector->setFocus(Qt::TabFocusReason); // as the Tab from the field before it gives it
+        ASSERT_TRUE(inspector->hasFocus());
         QTreeWidgetItem* first = inspector->currentItem();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->text(0), rows.first().Caption);
@@ -653,8 +656,10 @@ TEST_F(FittingsDialogTest, ProfileSizesBecomeTheDefaultsAndAMissingPositionIsRef
         QTest::keyClicks(d.WidthEdit, QStringLiteral("58"));
         QTest::keyClick(d.WidthEdit, Qt::Key_Tab); // completed to "58,0" on leaving
         EXPECT_EQ(d.WidthEdit->text(), QStringLiteral("58,0"));
-        QTest::keyClick(&d, Qt::Key_Escape);
+        QTest::keyClick(&d, Qt::Key_Escape); // something was typed: closing asks first (yes)
     });
+    EXPECT_EQ(Shown(), "Закрыть окно? Выбранное и введенное в нем будет потеряно.");
+    TScriptedMessages::Current().Clear();
     EXPECT_EQ(Settings->DefProfWidth, 58);
     EXPECT_EQ(Settings->DefProfThickness, 68);
     TSetFurnDlg dialog;
