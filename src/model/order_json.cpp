@@ -123,11 +123,12 @@ void CheckRange(const QJsonObject& o, const char* key, double min, double max, c
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isUndefined() && (v.toDouble() < min || v.toDouble() > max))
-        place.Child(QLatin1String(key)).Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
-                                                  .arg(what)
-                                                  .arg(min)
-                                                  .arg(max)
-                                                  .arg(v.toDouble()));
+        // All digits of what was given: a short form such as -2.14748e+09 shows no number typed.
+        place.Child(QLatin1String(key))
+            .Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
+                      .arg(what, QString::number(min, 'g', QLocale::FloatingPointShortest),
+                           QString::number(max, 'g', QLocale::FloatingPointShortest),
+                           QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)));
 }
 
 // A code the catalogue lacks would not fail: another system gives another fittings list, another
@@ -500,7 +501,15 @@ TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defa
     CheckRange(input.Header, "NDSTax", 0, StoredLimits::MaxVatPercent, root, QStringLiteral("ставка НДС"));
     CheckCode(known, TCatalogCode::FurnSys, input.Header, "FurnSys", root);
     CheckCode(known, TCatalogCode::ProfSys, input.Header, "ProfSys", root);
-    CheckCode(known, TCatalogCode::Color, input.Header, "FurnColor", root);
+    for (const char* colour : {"FurnColor", "InnerProfColor", "OuterProfColor"})
+        CheckCode(known, TCatalogCode::Color, input.Header, colour, root);
+    // A longer number would be cut when registered, and two numbers alike in their first
+    // characters would then be one.
+    if (const QString no = input.Header.value(QLatin1String("No")).toString(); no.size() > StoredLimits::MaxOrderNo)
+        root.Child(QStringLiteral("No"))
+            .Fail(QStringLiteral("номер заказа длиннее %1 символов (%2), реестр заказов хранит не более %1")
+                      .arg(StoredLimits::MaxOrderNo)
+                      .arg(no.size()));
     CheckCurrency(known, input.Header, root);
     const QJsonArray positions = input.Header.value(QLatin1String("Positions")).toArray();
     // Positions are found by their numbers, ignoring letter case: two equal numbers would make
