@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -119,16 +120,21 @@ void CheckStorable(const QString& text, const TPlace& place)
         place.Fail(QStringLiteral("символ %1 нельзя сохранить в файле (кодировка Windows-1251)").arg(bad));
 }
 
+// All the digits of a number as given: a short form such as 1e+08 or -2.14748e+09 would not show
+// the number typed.
+QString NumberText(double value)
+{
+    return std::abs(value) < 1e15 ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                                  : QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 void CheckRange(const QJsonObject& o, const char* key, double min, double max, const TPlace& place, const QString& what)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isUndefined() && (v.toDouble() < min || v.toDouble() > max))
-        // All digits of what was given: a short form such as -2.14748e+09 shows no number typed.
         place.Child(QLatin1String(key))
             .Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
-                      .arg(what, QString::number(min, 'g', QLocale::FloatingPointShortest),
-                           QString::number(max, 'g', QLocale::FloatingPointShortest),
-                           QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)));
+                      .arg(what, NumberText(min), NumberText(max), NumberText(v.toDouble())));
 }
 
 // A code the catalogue lacks would not fail: another system gives another fittings list, another

@@ -245,7 +245,7 @@ TEST_F(BadInputCli, NumbersAndColoursTheStoreCannotKeepAreRefused)
     } const cases[] = {
         {"long number in JSON",
          {S("order"), S("build"), WriteFile(S("long.json"), R"({"No": "ЗАКАЗ-2026-0001-ИВАНОВ-ДОМ-ОКНА-1"})"), out},
-         "No: номер заказа длиннее 30 символов (34), реестр заказов хранит не более 30"},
+         "No: номер заказа длиннее 30 символов (33), реестр заказов хранит не более 30"},
         {"inner profile colour",
          {S("order"), S("build"), WriteFile(S("colour.json"), R"({"InnerProfColor": "NOPE"})"), out},
          "InnerProfColor: цвет «NOPE» не найден в каталоге"},
@@ -254,7 +254,7 @@ TEST_F(BadInputCli, NumbersAndColoursTheStoreCannotKeepAreRefused)
          "OuterProfColor: цвет «NOPE» не найден в каталоге"},
         {"long number to delete",
          {S("registry"), S("delete"), S("ЗАКАЗ-2026-0001-ИВАНОВ-ДОМ-ОКНА-1")},
-         "Номер заказа длиннее 30 символов (34): реестр заказов хранит номера не длиннее 30."},
+         "Номер заказа длиннее 30 символов (33): реестр заказов хранит номера не длиннее 30."},
     };
     for (const TCase& c : cases) {
         const TCliRun run = Run(c.Args);

@@ -444,10 +444,5 @@ private:
 
 TExprProgram CompileExpression(const QString& text)
 {
-    // A formula or a template's expression is a line or two; a text of this size is damage or a
-    // trap, and its work would grow with every term.
-    if (text.size() > TExpression::MaxLength)
-        throw TExprError(QStringLiteral("выражение длиннее %1 символов").arg(TExpression::MaxLength), 0,
-                         text.left(40) + QStringLiteral("..."));
     return TParser(text).Run();
 }

@@ -70,8 +70,7 @@ class TExpression
 public:
     TExpression() = default; // evaluates to the empty value
 
-    // Throws TExprError on a syntax error, nesting deeper than MaxNesting or a text longer than
-    // MaxLength.
+    // Throws TExprError on a syntax error or nesting deeper than MaxNesting.
     static TExpression Parse(const QString& text);
 
     // Throws TExprError on an unknown name, a type error, a division by zero or an overflow;
@@ -83,7 +82,6 @@ public:
     std::vector<TExprCallText> CallsWritten() const;
 
     static constexpr int MaxNesting = 100;
-    static constexpr int MaxLength = 4000;
 
 private:
     std::shared_ptr<const TExprProgram> Program;

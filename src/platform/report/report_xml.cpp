@@ -6,6 +6,7 @@
 #include "platform/report/report_aggregates.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_object_kinds.h"
+#include "platform/report/report_text.h"
 
 namespace {
 
@@ -398,8 +399,8 @@ private:
         if (text.trimmed().isEmpty())
             return {};
         try {
-            return TExpression::Parse(text);
-        } catch (const TExprError& e) {
+            return ParseReportExpression(text);
+        } catch (const TReportSyntaxError& e) {
             throw TReportSyntaxError(QStringLiteral("условие печати (print-if): %1").arg(e.Message()));
         }
     }
