@@ -293,7 +293,10 @@ TFileResult TokfOrder::LoadFromFile(const QString& fileName, TOlderVersions olde
         if (fileName.isEmpty())
             throw TError(QStringLiteral("не указан файл"));
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, older);
+        const TFileResult result = Read(stream, older);
+        if (result)
+            CheckStreamEnd(stream);
+        return result;
     } catch (const std::exception& e) {
         return {TFileStatus::Failed, QStringLiteral("Ошибка загрузки заказа!\r\n(%1)").arg(ErrorText(e))};
     }

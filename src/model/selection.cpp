@@ -343,7 +343,10 @@ TFileResult TokfOrderSelection::LoadFromFile(const QString& fileName, TOlderVers
         if (fileName.isEmpty())
             throw TError(QStringLiteral("не указан файл"));
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, older);
+        const TFileResult result = Read(stream, older);
+        if (result)
+            CheckStreamEnd(stream);
+        return result;
     } catch (const std::exception& e) {
         return {TFileStatus::Failed, QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(ErrorText(e))};
     }
