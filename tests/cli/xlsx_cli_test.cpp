@@ -156,8 +156,13 @@ TEST_F(XlsxCli, OrderWorkbooksHoldWhatTheOrderShows)
             files << Build(QStringLiteral(DIRAVIR_DATA_DIR "/orders/") + name,
                            name.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".kfo370"));
     ASSERT_EQ(files.size(), 8);
-    files << Build(WriteFile(QStringLiteral("t-39.json"), QJsonDocument(MixedOrder()).toJson()),
-                   QStringLiteral("t-39.kfo370"));
+    // The mixed order: the offer prints its unit prices as 65,85, 347,31 and 88,95 EUR; by the rule
+    // the printed documents are to follow (each line rounded first, the VAT from the rounded net)
+    // that is 3 x 65,85 + 2 x 347,31 + 88,95 = 981,12 (the fourth position is left out), VAT 18 %
+    // 176,6016 -> 176,60, in all 1157,72. Compared with the printed offer once it rounds so too.
+    const QString mixed = Build(WriteFile(QStringLiteral("t-39.json"), QJsonDocument(MixedOrder()).toJson()),
+                                QStringLiteral("t-39.kfo370"));
+    EXPECT_EQ(CheckOrder(mixed).toStdString(), "Итого 981.12 НДС 176.60 Всего 1157.72");
 
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "app/cli/command.h"
+#include "foundation/messages.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "sizing/sketch_image.h"
@@ -82,8 +83,10 @@ int Sketch(const QStringList& args)
     }
 
     TokfOrder order;
-    if (!order.LoadFromFile(positional.at(0)))
-        return 1; // the loader has said why
+    if (const TFileResult loaded = order.LoadFromFile(positional.at(0), TOlderVersions::Refuse); !loaded) {
+        ShowError(loaded.Message);
+        return 1;
+    }
     if (all) {
         WriteSketchSvg(OrderSketchesSvg(order, size, options), svg);
         PrintOut(QFileInfo(svg).absoluteFilePath() + QLatin1Char('\n'));
