@@ -14,6 +14,7 @@ the sums of those, VAT the total times the rate rounded.
 import csv
 import datetime
 import json
+import os
 import sys
 from decimal import ROUND_HALF_UP, Decimal
 
@@ -236,8 +237,10 @@ def check_order(path, show_path, byid_path, byname_path, currency_path):
     for i, note in enumerate(show["Notes"]):
         book.check_cell("Заказ", 17 + i, 2, (note, "text"))
 
-    # Every sash's fittings lines, the texts of an article as the material list names it.
-    names = {line["ID"]: line for line in byid["Lines"]}
+    # Every sash's fittings lines, the texts of an article as the catalogue beside the currencies
+    # names it (a position left out of the calculation has lines the material list lacks).
+    with open(os.path.join(os.path.dirname(currency_path), "Catalog.csv"), encoding="utf-8") as f:
+        names = {row["ID"]: row for row in csv.DictReader(f)}
     lines = []
     for p in positions:
         sashes = p["Fittings"]["Sashes"][: 1 if p["Arrangement"] == 2 else 2]

@@ -115,6 +115,7 @@ TEST(SketchSvg, EveryPositionOfAnOrder)
     TokfConstruction& first = order.AddPosition();
     first.PosNo = QStringLiteral("001");
     first.Name = QStringLiteral("Окно: прямоугольник");
+    first.Number = 1;
     Build(first, arSingle, {800, 1200, 0, 0, 0, 0, 0});
     AddTwoSashes(order);
     const QByteArray svg = OrderSketchesSvg(order, QSize(400, 300), DefaultSketchOptions());
