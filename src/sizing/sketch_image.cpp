@@ -4,13 +4,17 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include "foundation/error.h"
 #include "foundation/file_save.h"
 #include "model/construction.h"
 #include "sizing/sketch.h"
 
-TSizeOptions DefaultSketchOptions() { return SizeOptions({0, 2}); }
+TSizeOptions DefaultSketchOptions()
+{
+    return SizeOptions({0, 2});
+}
 
 namespace {
 void Paint(QPainter& painter, const TokfConstruction& construction, const QRect& rect, const TSizeOptions& options)
@@ -50,12 +54,42 @@ void WriteSketchPdf(const TokfConstruction& construction, const QString& fileNam
     SaveFileAtomically(fileName, pdf.data());
 }
 
-void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
-                    const TSizeOptions& options)
+QByteArray SketchPng(const TokfConstruction& construction, QSize size, const TSizeOptions& options)
 {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!RenderSketch(construction, size, options).save(&png, "PNG"))
+        throw TError(QStringLiteral("Не удалось построить эскиз позиции %1").arg(construction.PosNo));
+    return png.data();
+}
+
+QByteArray SketchSvg(const TokfConstruction& construction, QSize size, const TSizeOptions& options)
+{
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(96);
+    generator.setTitle(construction.PosNo);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        throw TError(QStringLiteral("Не удалось построить эскиз позиции %1").arg(construction.PosNo));
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    Paint(painter, construction, QRect(QPoint(0, 0), size), options);
+    painter.end();
+    return svg.data();
+}
+
+void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
+                    const TSizeOptions& options)
+{
+    QByteArray png;
+    try {
+        png = SketchPng(construction, size, options);
+    } catch (const TError&) {
         throw TError(QStringLiteral("Не удалось создать файл %1").arg(fileName));
-    SaveFileAtomically(fileName, png.data());
+    }
+    SaveFileAtomically(fileName, png);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -19,5 +20,9 @@ QImage RenderSketch(const TokfConstruction& construction, QSize size, const TSiz
 // they throw TError saying what failed.
 void WriteSketchPdf(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options);
+// The sketch as PNG bytes, and as an SVG drawing of the given size in pixels (lines and text stay
+// vectors, so it scales in a browser).
+QByteArray SketchPng(const TokfConstruction& construction, QSize size, const TSizeOptions& options);
+QByteArray SketchSvg(const TokfConstruction& construction, QSize size, const TSizeOptions& options);
 void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options);
