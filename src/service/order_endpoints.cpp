@@ -174,8 +174,7 @@ TServiceReply Report(const TServiceRequest& request)
         return failure;
     TReportDocument document;
     document.Order = &order;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QByteArray pdf;
     try {
         const TokfFRDrawObject sketchObject; // templates may place sketches
         TDM_Report module;
@@ -190,11 +189,11 @@ TServiceReply Report(const TServiceRequest& request)
         // A material list that could not be built completely was reported: no half document.
         if (const QStringList errors = ServiceMessages().TakeErrors(); !errors.isEmpty())
             return ErrorReply(422, errors.join(QStringLiteral("\r\n")));
-        WriteReportPdf(prepared, path);
+        pdf = ReportPdfBytes(prepared);
     } catch (const std::exception& e) {
         return ErrorReply(422, ErrorText(e));
     }
-    return BytesReply("application/pdf", ReadBytes(path), QStringLiteral("report.pdf"));
+    return BytesReply("application/pdf", pdf, QStringLiteral("report.pdf"));
 }
 
 TServiceReply Export(const TServiceRequest& request)
