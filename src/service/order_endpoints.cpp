@@ -67,9 +67,10 @@ QByteArray ReadBytes(const QString& path)
 bool SaveRequestOrder(TokfOrder& order, const QTemporaryDir& dir, QString& path, TServiceReply& failure)
 {
     path = dir.filePath(QStringLiteral("order.kfo370"));
-    if (dir.isValid() && order.SaveToFile(path))
+    const TFileResult result = dir.isValid() ? order.SaveToFile(path) : TFileResult{};
+    if (result)
         return true;
-    failure = Reported(QStringLiteral("Не удалось сохранить заказ"));
+    failure = Reported(result.Message.isEmpty() ? QStringLiteral("Не удалось сохранить заказ") : result.Message);
     return false;
 }
 
@@ -84,8 +85,9 @@ TServiceReply Price(const TServiceRequest& request)
     if (!BuildRequestOrder(request, order, failure) || !SaveRequestOrder(order, dir, path, failure))
         return failure;
     TokfOrder saved;
-    if (!saved.LoadFromFile(path))
-        return Reported(QStringLiteral("Не удалось прочитать сохраненный заказ"));
+    if (const TFileResult result = saved.LoadFromFile(path); !result)
+        return Reported(result.Message.isEmpty() ? QStringLiteral("Не удалось прочитать сохраненный заказ")
+                                                 : result.Message);
     SetPricingContext({saved.Currency, saved.NDSTax, &saved.Currencies});
     return JsonReply(200, OrderToJson(saved));
 }
@@ -219,7 +221,7 @@ TServiceReply Export(const TServiceRequest& request)
     exportRequest.Upload = false;
     // Written as the dialog writes it, but not remembered: the next request starts from the same
     // proposal.
-    if (!dir.isValid() || WriteExportFile(format, source, exportRequest, TOverwrite::Replace) != TWriteOutcome::Written)
+    if (!dir.isValid() || WriteExportFile(format, source, exportRequest, {}) != TWriteOutcome::Written)
         return Reported(QStringLiteral("Заявка не записана"));
     return BytesReply(format == TExportFormat::Xml ? "application/xml" : "text/plain; charset=windows-1251",
                       ReadBytes(exportRequest.FileName), fileName);
