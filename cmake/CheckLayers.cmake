@@ -4,8 +4,9 @@
 # The folders from the bottom up; the platform stand-ins are one layer. The widgets code (the ui/
 # folders, windows/ and app/) stands above the whole core in the same order, so that a dialog may
 # use any core folder and the widgets of the ui/ folders below its own, while the core never
-# includes widgets code. A folder may include itself and anything below it.
-set(layers foundation platform catalog config model sizing engine reports export windows app)
+# includes widgets code. The HTTP service sits above the core it serves. A folder may include
+# itself and anything below it.
+set(layers foundation platform catalog config model sizing engine reports export service windows app)
 
 list(LENGTH layers layer_count)
 

@@ -93,7 +93,7 @@ struct TPlace
 
     [[noreturn]] void Fail(const QString& reason) const
     {
-        throw TError(QStringLiteral("Ошибка в данных %1: %2%3: %4").arg(Document, Path, Position, reason));
+        throw TDocumentError(QStringLiteral("Ошибка в данных %1: %2%3: %4").arg(Document, Path, Position, reason), Path);
     }
 };
 
@@ -260,7 +260,8 @@ QJsonObject ParseObject(const QByteArray& json, const QString& document)
     if (!doc.isObject())
         throw TError(QStringLiteral("Ошибка в данных %1: ожидается объект JSON").arg(document));
     if (const QString key = DuplicateKey(json); !key.isEmpty())
-        throw TError(QStringLiteral("Ошибка в данных %1: ключ «%2» указан в одном объекте дважды").arg(document, key));
+        throw TDocumentError(
+            QStringLiteral("Ошибка в данных %1: ключ «%2» указан в одном объекте дважды").arg(document, key), key);
     return doc.object();
 }
 

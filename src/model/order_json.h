@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/error.h"
 #include "model/construction.h"
 #include "model/position_proposal.h"
 
@@ -36,9 +37,18 @@ struct TNewOrderDefaults
     float NDSTax = 0;
     bool TotalNDS = false;
     bool ShowIncludingNDS = false;
-    int ObjectType = 0;          // the position dialog's product type at opening
-    float ProfWidth = 0;         // the fittings dialog's profile sizes
+    int ObjectType = 0;  // the position dialog's product type at opening
+    float ProfWidth = 0; // the fittings dialog's profile sizes
     float ProfThickness = 0;
+};
+
+// A document that cannot be read: the message names the place, Key holds it alone
+// ("Positions[2].Width"; empty when the document is no JSON object at all).
+class TDocumentError : public TError
+{
+public:
+    TDocumentError(QString message, QString key) : TError(std::move(message)), Key(std::move(key)) {}
+    QString Key;
 };
 
 // One position of the document, with the proposals filled in.

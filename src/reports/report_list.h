@@ -28,7 +28,7 @@ struct TReportEntry
     int Default = 0;  // 1: printed by "Печать группы"
     int Copies = 1;
     int Group = OrderReportGroup;
-    int Use = 1;      // 0: listed only with "Показать все"
+    int Use = 1; // 0: listed only with "Показать все"
 };
 
 // The report list's query, one line each, for a document kind.
@@ -41,3 +41,7 @@ QString ReportTemplatePath(const QString& fileName, const QString& reportDir);
 
 // The rows of the Report table (in table order), of one group or all (group 0).
 std::vector<TReportEntry> RegisteredReports(TDatabase& reportDb, int group = 0);
+
+// A template named by its file, by a file of the report folder or by its row in the report list;
+// TError when none of them is there.
+QString FindReportTemplate(const QString& name, const QString& reportDir, TDatabase& reportDb);

@@ -52,12 +52,23 @@ void WriteSketchPdf(const TokfConstruction& construction, const QString& fileNam
     SaveFileAtomically(fileName, pdf.data());
 }
 
-void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
-                    const TSizeOptions& options)
+QByteArray SketchPng(const TokfConstruction& construction, QSize size, const TSizeOptions& options)
 {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!RenderSketch(construction, size, options).save(&png, "PNG"))
+        throw TError(QStringLiteral("Не удалось построить эскиз позиции %1").arg(construction.PosNo));
+    return png.data();
+}
+
+void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
+                    const TSizeOptions& options)
+{
+    QByteArray png;
+    try {
+        png = SketchPng(construction, size, options);
+    } catch (const TError&) {
         throw TError(QStringLiteral("Не удалось создать файл %1").arg(fileName));
-    SaveFileAtomically(fileName, png.data());
+    }
+    SaveFileAtomically(fileName, png);
 }

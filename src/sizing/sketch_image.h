@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -24,5 +25,7 @@ QImage RenderSketch(const TokfConstruction& construction, QSize size, const TSiz
 // they throw TError saying what failed.
 void WriteSketchPdf(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options);
+// The sketch as PNG bytes (the SVG drawing is in sizing/sketch_svg.h).
+QByteArray SketchPng(const TokfConstruction& construction, QSize size, const TSizeOptions& options);
 void WriteSketchPng(const TokfConstruction& construction, const QString& fileName, QSize size,
                     const TSizeOptions& options);

@@ -38,20 +38,6 @@ bool ReadInputFile(const QString& path, QByteArray& bytes)
     return true;
 }
 
-TKnownCode CatalogCodes()
-{
-    return [](TCatalogCode kind, const QString& code) {
-        TDM& dm = *TDM::Current();
-        switch (kind) {
-        case TCatalogCode::FurnSys: return dm.T_SysList.Locate(QStringLiteral("ID"), code);
-        case TCatalogCode::ProfSys: return dm.T_SysProf.Locate(QStringLiteral("SchlSysID"), code);
-        case TCatalogCode::Color: return dm.T_Color.Locate(QStringLiteral("Color"), code);
-        case TCatalogCode::Currency: return dm.T_Currency.Locate(QStringLiteral("ID"), code.toInt());
-        }
-        return false;
-    };
-}
-
 void MakePricingContext(const TokfOrder& order)
 {
     SetPricingContext({order.Currency, order.NDSTax, &order.Currencies});
@@ -97,17 +83,11 @@ bool LoadSelection(const QString& path, TokfOrderSelection& selection, TOlderVer
 
 bool BuildOrder(const TOrderInput& input, const TNewOrderDefaults& defaults, TokfOrder& order)
 {
-    TakeSnapshot(order.Currencies);
-    ApplyOrderHeader(order, input, defaults);
-    MakePricingContext(order);
-    for (const TPositionInput& in : input.Positions) {
-        TokfConstruction& position = order.AddPosition();
-        try {
-            BuildPosition(position, in);
-        } catch (const std::exception& e) {
-            ShowError(QStringLiteral("%1\r\n[Позиция: %2]").arg(ErrorText(e), in.PosNo));
-            return false;
-        }
+    try {
+        Engine::BuildOrder(input, defaults, order);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return false;
     }
     return true;
 }
@@ -164,7 +144,7 @@ QString SashText(const TokfFlugel& sash, int number, int currency)
     const TokfFurnComp* c = sash.Complect.get();
     if (!c)
         return text + QStringLiteral("    без фурнитуры\n");
-    const QStringList codes{c->MainComplect, c->HandleComplect, c->HingeComplect, c->LockComplect,
+    const QStringList codes{c->MainComplect,     c->HandleComplect, c->HingeComplect, c->LockComplect,
                             c->CylinderComplect, c->CloserComplect, c->LatchComplect};
     QStringList chosen;
     for (const QString& s : codes)
@@ -209,12 +189,13 @@ QString OrderText(const TokfOrder& order)
     field("Адрес", order.Address);
     field("Телефон", order.Phone);
     field("Примечание", order.Remark);
-    text += QStringLiteral("Фурнитура %1, цвет %2, ответные планки %3; фальц %4, дорнмасс %5, штульп %6, тип створки %7\n")
-                .arg(order.FurnSys, order.FurnColor, order.ProfSys)
-                .arg(order.FalzType)
-                .arg(order.DornType)
-                .arg(order.StulpType)
-                .arg(order.OpenType);
+    text +=
+        QStringLiteral("Фурнитура %1, цвет %2, ответные планки %3; фальц %4, дорнмасс %5, штульп %6, тип створки %7\n")
+            .arg(order.FurnSys, order.FurnColor, order.ProfSys)
+            .arg(order.FalzType)
+            .arg(order.DornType)
+            .arg(order.StulpType)
+            .arg(order.OpenType);
     text += QStringLiteral("Валюта %1, НДС %2%\n").arg(order.Currency).arg(NumberText(order.NDSTax));
     for (const QString& note : order.Notes)
         text += QStringLiteral("  %1\n").arg(note);
@@ -244,7 +225,7 @@ QString SelectionText(const TokfOrderSelection& s)
     if (!s.Name.isEmpty())
         text += QStringLiteral("Наименование: %1\n").arg(s.Name);
     // The header dialog's captions of the two modes.
-    const QString rounding = s.RoundMode == 1 ? QStringLiteral("До мин. торговой величины")
+    const QString rounding = s.RoundMode == 1   ? QStringLiteral("До мин. торговой величины")
                              : s.RoundMode == 0 ? QStringLiteral("Нет")
                                                 : QString::number(s.RoundMode);
     text +=
@@ -302,11 +283,19 @@ void PrintMatList(const TokfMatList& source, const QString& sort, bool json, boo
                 v = QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             return v;
         };
-        QString text = QStringLiteral("ID,Article,ProdArticle,ProdArticle2,ProdArticle3,Name,Unit,Quantity,Price,Cost\n");
+        QString text =
+            QStringLiteral("ID,Article,ProdArticle,ProdArticle2,ProdArticle3,Name,Unit,Quantity,Price,Cost\n");
         for (const TokfMatListItem& line : list) {
-            QStringList cells{line.ID, look(line.ID, "Article"), look(line.ID, "ProdArticle"), look(line.ID, "ProdArticle2"),
-                              look(line.ID, "ProdArticle3"), look(line.ID, "Name"), look(line.ID, "Unit"),
-                              Number(line.Quantity), Money(line.Price), Money(line.Cost)};
+            QStringList cells{line.ID,
+                              look(line.ID, "Article"),
+                              look(line.ID, "ProdArticle"),
+                              look(line.ID, "ProdArticle2"),
+                              look(line.ID, "ProdArticle3"),
+                              look(line.ID, "Name"),
+                              look(line.ID, "Unit"),
+                              Number(line.Quantity),
+                              Money(line.Price),
+                              Money(line.Cost)};
             for (QString& cell : cells)
                 cell = quote(cell);
             text += cells.join(QLatin1Char(',')) + QLatin1Char('\n');

@@ -16,9 +16,6 @@ class TokfOrderSelection;
 // Reads a whole input file; a missing or unreadable file is reported and gives false.
 bool ReadInputFile(const QString& path, QByteArray& bytes);
 
-// Whether the open catalogue holds a system, colour or currency code that a document names.
-TKnownCode CatalogCodes();
-
 // The document's currency, VAT rate and snapshot become the pricing context, as when its window
 // is activated.
 void MakePricingContext(const TokfOrder& order);
@@ -31,8 +28,7 @@ bool LoadSelection(const QString& path, TokfOrderSelection& selection, TOlderVer
 // Prints why a file was not read or written; the result's own verdict.
 bool Reported(const TFileResult& result);
 
-// Builds the order from a validated document: a fresh currency snapshot, the header and every
-// position. A failing position is reported with its number and stops the build (false).
+// Engine::BuildOrder with its failure reported (false).
 bool BuildOrder(const TOrderInput& input, const TNewOrderDefaults& defaults, TokfOrder& order);
 
 // Text and machine output.

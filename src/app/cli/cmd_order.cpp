@@ -41,7 +41,7 @@ int Build(const QStringList& args)
     const TNewOrderDefaults defaults = Engine::NewOrderDefaults();
     TOrderInput input;
     try {
-        input = ReadOrderInput(json, defaults, CatalogCodes());
+        input = ReadOrderInput(json, defaults, Engine::CatalogCodes());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return 1;

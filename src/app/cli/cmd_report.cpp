@@ -67,24 +67,6 @@ int Install(const QStringList& args)
     return 0;
 }
 
-// A template named by its file, by a file of the report folder or by its row in the report list.
-QString FindTemplate(const QString& name)
-{
-    if (QFileInfo(name).isFile())
-        return name;
-    const QString reportDir = StartConfig().ReportDir;
-    if (const QString inFolder = ReportTemplatePath(QLatin1Char('%') + name, reportDir); QFileInfo(inFolder).isFile())
-        return inFolder;
-    for (const TReportEntry& row : RegisteredReports(TDM::Current()->DB_Report))
-        if (row.Name.compare(name, Qt::CaseInsensitive) == 0) {
-            const QString path = ReportTemplatePath(row.FileName, reportDir);
-            if (!QFileInfo(path).isFile())
-                throw TError(QStringLiteral("Невозможно найти файл отчета!\r\nФайл: %1.").arg(path.isEmpty() ? row.FileName : path));
-            return path;
-        }
-    throw TError(QStringLiteral("Отчет «%1» не найден: это не файл шаблона и не название из списка отчетов").arg(name));
-}
-
 int Print(const QStringList& args)
 {
     const QString usage = QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf ") + CommonOptions;
@@ -118,7 +100,8 @@ int Print(const QStringList& args)
         document.Order = &order;
     }
     try {
-        const QString templateFile = FindTemplate(options.Positional.at(0));
+        const QString templateFile =
+            FindReportTemplate(options.Positional.at(0), StartConfig().ReportDir, TDM::Current()->DB_Report);
         const TokfFRDrawObject sketchObject; // templates may place sketches
         TDM_Report module;
         TDocumentReport run(module, document);
@@ -142,11 +125,15 @@ int Print(const QStringList& args)
     return 0;
 }
 
-const TCliCommand ListCommand(QStringLiteral("report list"), QStringLiteral("report list   зарегистрированные шаблоны отчетов"), List);
-const TCliCommand InstallCommand(QStringLiteral("report install"),
-                                 QStringLiteral("report install [DIR]   копирует и регистрирует поставляемые шаблоны отчетов"), Install);
-const TCliCommand PrintCommand(QStringLiteral("report"),
-                               QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf   отчет по заказу или выборке в файл PDF"),
-                               Print);
+const TCliCommand ListCommand(QStringLiteral("report list"),
+                              QStringLiteral("report list   зарегистрированные шаблоны отчетов"), List);
+const TCliCommand
+    InstallCommand(QStringLiteral("report install"),
+                   QStringLiteral("report install [DIR]   копирует и регистрирует поставляемые шаблоны отчетов"),
+                   Install);
+const TCliCommand
+    PrintCommand(QStringLiteral("report"),
+                 QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf   отчет по заказу или выборке в файл PDF"),
+                 Print);
 
 } // namespace

@@ -72,7 +72,7 @@ int Build(const QStringList& args)
         return 1;
     TSelectionInput input;
     try {
-        input = ReadSelectionInput(json, CatalogCodes());
+        input = ReadSelectionInput(json, Engine::CatalogCodes());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return 1;
