@@ -118,9 +118,10 @@ const TTableDef& OrderListTableDef()
         Table("OrderLst", "OrderLst.DB",
               "No:A30 RegDate:D Customer:A40 Object:A40 Address:A80 Phone:A40 Cost:$ Currency:S OrderFile:A255 "
               "Note:A255",
-              // The registry is unique by number: the store refuses a second row of one, also
-              // when two running copies register it at the same moment.
-              {Key(QStringLiteral("No")), Secondary(QStringLiteral("Date"), QStringLiteral("RegDate")),
+              // The registry is unique by number in any letter case: the store refuses a second
+              // row of one, also when two running copies register it at the same moment.
+              {TIndexDef{QString(), {QStringLiteral("No")}, true, true},
+               Secondary(QStringLiteral("Date"), QStringLiteral("RegDate")),
                Secondary(QStringLiteral("CustName"), QStringLiteral("Customer")),
                Secondary(QStringLiteral("ObjName"), QStringLiteral("Object"))});
     return def;

@@ -100,7 +100,7 @@ void TDM::ConnectCatalog(const QString& catalogDir, const TImportProgress& progr
     DB_Catalog.KeepColumnSnapshots(10000);
 }
 
-void TDM::ConnectRegistry(const QString& registryDir)
+QString TDM::ConnectRegistry(const QString& registryDir)
 {
     CloseDataSet(T_OrderList);
     if (TDatabaseUrl::IsUrl(registryDir)) {
@@ -109,7 +109,16 @@ void TDM::ConnectRegistry(const QString& registryDir)
         QDir().mkpath(registryDir);
         DB_Registry.Open(QDir(registryDir).filePath(QString::fromLatin1(RegistryStoreFile)), true);
     }
-    DB_Registry.EnsureTable(OrderListTableDef());
+    const QList<QStringList> shared = DB_Registry.EnsureTable(OrderListTableDef());
+    if (shared.isEmpty())
+        return QString();
+    QStringList lines;
+    for (const QStringList& spellings : shared)
+        lines << spellings.join(QStringLiteral(", "));
+    return QStringLiteral("В реестре заказов есть номера, различающиеся только регистром букв:\r\n%1\r\n"
+                          "Все записи сохранены. Оставьте у каждого заказа один номер: до тех пор реестр не "
+                          "отличит такой номер, зарегистрированный одновременно с двух рабочих мест.")
+        .arg(lines.join(QStringLiteral("\r\n")));
 }
 
 void TDM::ConnectReport(const QString& reportDir)
@@ -123,12 +132,13 @@ void TDM::ConnectReport(const QString& reportDir)
     DB_Report.EnsureTable(ReportTableDef());
 }
 
-void TDM::Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir,
-                  const TImportProgress& progress)
+QString TDM::Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir,
+                     const TImportProgress& progress)
 {
     ConnectCatalog(catalogDir, progress);
-    ConnectRegistry(registryDir);
+    const QString registryWarning = ConnectRegistry(registryDir);
     ConnectReport(reportDir);
+    return registryWarning;
 }
 
 void TDM::Disconnect()

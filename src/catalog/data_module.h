@@ -38,11 +38,14 @@ public:
     // otherwise the catalogue store must exist. The registry and report stores are created empty
     // with their tables when missing. Each of the three may be a PostgreSQL URL instead of a
     // folder; a catalogue there must hold its tables already (db copy puts them there).
-    // Fails with TError carrying the engine's message.
-    void Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir,
-                 const TImportProgress& progress = {});
+    // Fails with TError carrying the engine's message. What the user should hear of the registry
+    // (see ConnectRegistry) is returned.
+    QString Connect(const QString& catalogDir, const QString& registryDir, const QString& reportDir,
+                    const TImportProgress& progress = {});
     void ConnectCatalog(const QString& catalogDir, const TImportProgress& progress = {});
-    void ConnectRegistry(const QString& registryDir);
+    // A warning naming the order numbers that rows hold in different letter cases (a registry kept
+    // before the store refused them); empty when there are none. Every row stays.
+    QString ConnectRegistry(const QString& registryDir);
     void ConnectReport(const QString& reportDir);
     // Closes every table, then the catalogue, registry and report connections in this order.
     void Disconnect();

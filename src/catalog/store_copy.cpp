@@ -147,6 +147,10 @@ QStringList CopyStores(const QString& folder, const QString& url, bool force,
                     progress(def->Name);
                 const qint64 rows = CopyTable(*from, to, *def, force);
                 log << QStringLiteral("%1: строк %2 из %3").arg(def->Name).arg(rows).arg(from->FilePath());
+                // The copied rows get their folded keys; rows that share one are named.
+                for (const QStringList& spellings : to.EnsureTable(*def))
+                    log << QStringLiteral("%1: ключ в разном регистре букв: %2")
+                               .arg(def->Name, spellings.join(QStringLiteral(", ")));
             }
         to.Commit();
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "config/dm_startup.h"
 
 #include "catalog/data_module.h"
+#include "foundation/messages.h"
 
 TDMStartupDatabase::TDMStartupDatabase() = default;
 TDMStartupDatabase::~TDMStartupDatabase() = default;
@@ -11,7 +12,8 @@ void TDMStartupDatabase::Connect(const QString& catalogDir, const QString& regis
 {
     if (!DM)
         Create();
-    DM->Connect(catalogDir, registryDir, reportDir, Progress);
+    if (const QString warning = DM->Connect(catalogDir, registryDir, reportDir, Progress); !warning.isEmpty())
+        ShowWarning(warning);
 }
 
 void TDMStartupDatabase::OpenCatalogTables()

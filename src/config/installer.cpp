@@ -207,7 +207,9 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     {
         // Creates the registry and report stores with their tables when they are missing.
         TDM dm;
-        dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
+        if (const QString warning = dm.ConnectRegistry(registryUrl.isEmpty() ? config.RegistryDir : registryUrl);
+            !warning.isEmpty())
+            log << warning;
         dm.ConnectReport(reportUrl.isEmpty() ? f.Report : reportUrl);
         if (!options.ReportsFrom.isEmpty()) {
             log << InstallReportTemplates(options.ReportsFrom, f.Report, dm.DB_Report);

@@ -5,16 +5,22 @@
 #include <QProcess>
 
 #include "cli/cli_fixture.h"
-#include "foundation/formats.h"
 #include "foundation/ole_date.h"
 #include "model/order.h"
 
 namespace {
 
-// A configuration of its own, so that the registry starts empty.
+// Each test on a configuration of its own: the registry starts empty and on the suite's store,
+// whatever an earlier test left (rows, a registry server switched off).
 class RegistryCli : public CliTest
 {
 protected:
+    void SetUp() override
+    {
+        TearDownTestSuite();
+        SetUpTestSuite();
+    }
+
     static QString Server(const QString& name) { return Work(QStringLiteral("root/Server/") + name); }
     static QJsonArray Rows()
     {
@@ -67,9 +73,14 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
     const QString a = Server(QStringLiteral("Orders/ref-02.kfo370"));
     const QString b = Server(QStringLiteral("Orders/Sub/ref-04.kfo370"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(b).absolutePath()));
-    ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"), ReferenceOrder(QStringLiteral("ref-02-tt-700x1400.json")), a}).Exit, 0);
-    ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"), ReferenceOrder(QStringLiteral("ref-04-mullion-1400x1500.json")), b}).Exit, 0);
-    const double cost = ParseJson(Run({QStringLiteral("order"), QStringLiteral("show"), a, QStringLiteral("--json")}).Out)[QStringLiteral("TotalWithNDS")].toDouble();
+    ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"),
+                   ReferenceOrder(QStringLiteral("ref-02-tt-700x1400.json")), a})
+                  .Exit,
+              0);
+    ASSERT_EQ(Run({QStringLiteral("order"), QStringLiteral("build"),
+                   ReferenceOrder(QStringLiteral("ref-04-mullion-1400x1500.json")), b})
+                  .Exit,
+              0);
 
     const TCliRun add = Run({QStringLiteral("registry"), QStringLiteral("add"), a, b});
     ASSERT_EQ(add.Exit, 0) << add.Err.toStdString();
@@ -85,14 +96,14 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
     EXPECT_EQ(first[QStringLiteral("OrderFile")].toString(), QStringLiteral("%REF-02.KFO370"));
     EXPECT_EQ(first[QStringLiteral("RegDate")].toString(), QStringLiteral("2026-12-01"));
     EXPECT_EQ(first[QStringLiteral("Customer")].toString(), QStringLiteral("Демо-заказчик"));
-    EXPECT_NEAR(first[QStringLiteral("Cost")].toDouble(), cost, 0.0001);
-    EXPECT_EQ(rows[1].toObject()[QStringLiteral("OrderFile")].toString(), QStringLiteral("%SUB") + QDir::separator() + QStringLiteral("REF-04.KFO370"));
+    // Reference order 02 (data/orders): 6486.4402 and 20 % VAT, 1297.2880 (1297.28804).
+    EXPECT_DOUBLE_EQ(first[QStringLiteral("Cost")].toDouble(), 7783.7282);
+    EXPECT_EQ(rows[1].toObject()[QStringLiteral("OrderFile")].toString(),
+              QStringLiteral("%SUB") + QDir::separator() + QStringLiteral("REF-04.KFO370"));
     const TCliRun text = Run({QStringLiteral("registry"), QStringLiteral("list")});
     EXPECT_EQ(text.Out.count(QLatin1Char('\n')), 2);
     // The cost as the order window shows money: four decimals and the currency's name.
-    const QString shownCost = Formats().FormatMoney(TMoney::FromDouble(cost), 4, QStringLiteral("руб."));
-    EXPECT_TRUE(
-        text.Out.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral(" ") + shownCost + QStringLiteral(" ")))
+    EXPECT_TRUE(text.Out.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral(" 7 783,7282 руб. ")))
         << text.Out.toStdString();
 
     const TCliRun found = Run({QStringLiteral("registry"), QStringLiteral("find"), QStringLiteral("No"), QStringLiteral("ref-04"), QStringLiteral("--json")});
@@ -113,7 +124,8 @@ TEST_F(RegistryCli, RegistersListsFindsAndRemovesOrders)
 }
 
 // Two copies registering at once: every row arrives and nobody hears of a locked database; the
-// same number from both is registered once, and the other copy says it is registered already.
+// same number from both, in two letter cases, is registered once, and the other copy says it is
+// registered already.
 TEST_F(RegistryCli, TwoCopiesRegisterAtOnce)
 {
     const int perCopy = 500;
@@ -133,8 +145,8 @@ TEST_F(RegistryCli, TwoCopiesRegisterAtOnce)
     }
     EXPECT_EQ(Rows().size(), 2 * perCopy);
 
-    const QString one = WriteOrder(Server(QStringLiteral("Orders/same-1.kfo370")), QStringLiteral("SAME"));
-    const QString two = WriteOrder(Server(QStringLiteral("Orders/same-2.kfo370")), QStringLiteral("SAME"));
+    const QString one = WriteOrder(Server(QStringLiteral("Orders/same-1.kfo370")), QStringLiteral("ЁЛКА-Ж"));
+    const QString two = WriteOrder(Server(QStringLiteral("Orders/same-2.kfo370")), QStringLiteral("ёлка-ж"));
     const QList<TCliRun> same = RunTogether({{QStringLiteral("registry"), QStringLiteral("add"), one},
                                              {QStringLiteral("registry"), QStringLiteral("add"), two}});
     ASSERT_EQ(same.size(), 2);

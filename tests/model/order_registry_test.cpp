@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "catalog/catalog_schema.h"
 #include "foundation/error.h"
 #include "foundation/ole_date.h"
 #include "model/order.h"
@@ -81,6 +84,66 @@ TEST_F(OrderRegistry, WritesTheRowOfTheNumberOrOfTheNumberItHadBefore)
         EXPECT_EQ(e.Message(), QStringLiteral("Заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
     }
     EXPECT_FALSE(Table().Active());
+}
+
+// A registry kept before the store knew numbers without letter case may hold one number in two
+// spellings. Opening it loses no row and names each such number; once the user has resolved
+// them, the store itself refuses a number in another letter case, Cyrillic letters too.
+TEST_F(OrderRegistry, AnOlderRegistryWithANumberInTwoLetterCasesKeepsEveryRowAndNamesThem)
+{
+    TTestDatabase oldServer;
+    const QString place = oldServer.Place(Dir.filePath(QStringLiteral("old")));
+    {
+        TTableDef older = OrderListTableDef();
+        for (TIndexDef& index : older.Indexes)
+            index.CaseInsensitive = false;
+        TDatabase db(QStringLiteral("OLD"));
+        if (TTestDatabase::Postgres()) {
+            db.OpenUrl(place);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(place));
+            db.Open(QDir(place).filePath(QString::fromLatin1(RegistryStoreFile)), true);
+        }
+        db.EnsureTable(older);
+        TTable table(older);
+        table.SetDatabase(&db);
+        table.Open();
+        for (const char* no : {"A-1", "ёж-2", "a-1", "Д-4", "ЁЖ-2"}) {
+            table.Append();
+            table.FieldByName(QStringLiteral("No")).SetAsString(QString::fromUtf8(no));
+            table.Post();
+        }
+        table.Close();
+    }
+    const QStringList all{QStringLiteral("A-1"), QStringLiteral("a-1"), QStringLiteral("Д-4"), QStringLiteral("ёж-2"),
+                          QStringLiteral("ЁЖ-2")};
+    TDM dm;
+    EXPECT_EQ(dm.ConnectRegistry(place),
+              QStringLiteral("В реестре заказов есть номера, различающиеся только регистром букв:\r\n"
+                             "A-1, a-1\r\nёж-2, ЁЖ-2\r\n"
+                             "Все записи сохранены. Оставьте у каждого заказа один номер: до тех пор реестр не "
+                             "отличит такой номер, зарегистрированный одновременно с двух рабочих мест."));
+    TTable& table = dm.T_OrderList;
+    table.Open();
+    EXPECT_EQ(Stored(table, QStringLiteral("No")), all);
+
+    // Resolved: the next opening says nothing, and the store refuses the folded spellings.
+    for (const QString& no : {QStringLiteral("a-1"), QStringLiteral("ЁЖ-2")}) {
+        ASSERT_TRUE(table.Locate(QStringLiteral("No"), no));
+        table.Delete();
+    }
+    table.Close();
+    EXPECT_EQ(dm.ConnectRegistry(place), QString());
+    table.Open();
+    for (const QString& no : {QStringLiteral("a-1"), QStringLiteral("д-4"), QStringLiteral("ЁЖ-2")}) {
+        SCOPED_TRACE(no.toStdString());
+        table.Append();
+        table.FieldByName(QStringLiteral("No")).SetAsString(no);
+        EXPECT_THROW(table.Post(), TError);
+        table.Cancel();
+    }
+    EXPECT_EQ(Stored(table, QStringLiteral("No")),
+              (QStringList{QStringLiteral("A-1"), QStringLiteral("Д-4"), QStringLiteral("ёж-2")}));
 }
 
 } // namespace

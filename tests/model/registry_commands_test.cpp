@@ -240,24 +240,41 @@ TEST_F(RegistryCommands, ClearEmptiesTheRegistryAndLeavesTheFiles)
     EXPECT_EQ(Files(OrdersDir()).size(), 2);
 }
 
-// A second copy of the program that registered the number since this one read the table: the
-// store refuses the row and the user hears that the order is registered, not an engine error.
+// A second copy of the program that registered the number since this one read the table, in the
+// same or another letter case (Cyrillic letters too): the store refuses the row and the user hears
+// that the order is registered, not an engine error.
 TEST_F(RegistryCommands, ANumberRegisteredMeanwhileByAnotherCopyIsReportedAsRegistered)
 {
-    const QString file = SaveOrder(QStringLiteral("A-1.kfo370"), QStringLiteral("A-1"));
-    const QString copy = SaveOrder(QStringLiteral("copy.kfo370"), QStringLiteral("A-1"));
+    const struct
+    {
+        QString Mine, Theirs;
+    } cases[] = {{QStringLiteral("A-1"), QStringLiteral("A-1")},
+                 {QStringLiteral("A-2"), QStringLiteral("a-2")},
+                 {QStringLiteral("Ёлка-Б3"), QStringLiteral("ёЛКА-б3")}};
     TDM other;
     other.ConnectRegistry(StartConfig().RegistryPlace());
-    const int added = RegisterOrderFiles(Registry(), {file}, [&](int) {
-        // The other copy registers the number after this one has read the table.
-        EXPECT_EQ(RegisterOrderFiles(other.T_OrderList, {copy}), 1);
-        return true;
-    });
-    EXPECT_EQ(added, 0);
-    EXPECT_EQ(Messages().Texts(),
-              QStringList{QStringLiteral("Загружаемый заказ № A-1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")});
-    EXPECT_EQ(Rows(), QStringList{QStringLiteral("A-1")});
-    EXPECT_EQ(Field(QStringLiteral("A-1"), "OrderFile"), QStringLiteral("%COPY.KFO370"));
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Theirs.toStdString());
+        Messages().Clear();
+        const QString file = SaveOrder(QStringLiteral("mine.kfo370"), c.Mine);
+        const QString copy = SaveOrder(c.Theirs + QStringLiteral(".kfo370"), c.Theirs);
+        const int added = RegisterOrderFiles(Registry(), {file}, [&](int) {
+            // The other copy registers the number after this one has read the table.
+            EXPECT_EQ(RegisterOrderFiles(other.T_OrderList, {copy}), 1);
+            return true;
+        });
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(
+            Messages().Texts(),
+            QStringList{
+                QStringLiteral(
+                    "Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\nобновить данные!")
+                    .arg(c.Mine)});
+        expected << c.Theirs;
+        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(Field(c.Theirs, "OrderFile"), QStringLiteral("%") + c.Theirs.toUpper() + QStringLiteral(".KFO370"));
+    }
 }
 
 // The server gone in the middle of the work: the user hears which server is out of reach, the

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -233,13 +234,20 @@ QString TDatabase::SqlType(TFieldType type) const
     }
 }
 
-void TDatabase::EnsureTable(const TTableDef& def)
+QList<QStringList> TDatabase::EnsureTable(const TTableDef& def)
 {
-    if (HasTable(def.Name))
-        return;
+    if (!HasTable(def.Name))
+        CreateTable(def);
+    return def.FoldedKey() ? EnsureFoldedKey(def) : QList<QStringList>();
+}
+
+void TDatabase::CreateTable(const TTableDef& def)
+{
     QStringList cols;
     for (const auto& f : def.Fields)
         cols.append(Quote(f.Name) + QLatin1Char(' ') + SqlType(f.Type));
+    if (def.FoldedKey())
+        cols.append(Quote(QString::fromLatin1(FoldedKeyColumn)) + QStringLiteral(" TEXT"));
     // SQLite numbers every row itself; on PostgreSQL the same number is a column of its own, so
     // that a row is addressed alike on both.
     if (Kind == TDatabaseEngine::Postgres)
@@ -247,6 +255,8 @@ void TDatabase::EnsureTable(const TTableDef& def)
     // Two copies of the program may create a new store at the same moment.
     Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Quote(def.Name), cols.join(QStringLiteral(", "))));
     for (const auto& index : def.Indexes) {
+        if (&index == def.FoldedKey())
+            continue; // see EnsureFoldedKey
         QStringList fields;
         for (const auto& f : index.Fields) {
             const int at = def.FieldIndex(f);
@@ -262,6 +272,96 @@ void TDatabase::EnsureTable(const TTableDef& def)
                  .arg(index.Primary ? QStringLiteral("UNIQUE ") : QString(), Quote(name), Quote(def.Name),
                       fields.join(QStringLiteral(", "))));
     }
+}
+
+QList<QStringList> TDatabase::EnsureFoldedKey(const TTableDef& def)
+{
+    const QString table = Quote(def.Name);
+    const QString column = Quote(QString::fromLatin1(FoldedKeyColumn));
+    if (!Columns(def.Name).contains(QString::fromLatin1(FoldedKeyColumn), Qt::CaseInsensitive)) {
+        try {
+            Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, column));
+        } catch (const TError&) {
+            // Another copy of the program may have added it meanwhile.
+            if (!Columns(def.Name).contains(QString::fromLatin1(FoldedKeyColumn), Qt::CaseInsensitive))
+                throw;
+        }
+    }
+
+    // Every key, folded here: a registry holds thousands of rows, not millions.
+    QStringList keyColumns;
+    for (const QString& field : def.FoldedKey()->Fields)
+        keyColumns << Quote(field);
+    struct TRow
+    {
+        qint64 RowId;
+        QStringList Key;
+        QVariant Stored;
+    };
+    QHash<QString, QList<TRow>> byFolded;
+    QStringList order;
+    {
+        QSqlQuery q(Handle());
+        if (!q.exec(QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY rowid")
+                        .arg(column, keyColumns.join(QStringLiteral(", ")), table)))
+            throw Failure(q.lastError());
+        while (q.next()) {
+            TRow row{q.value(0).toLongLong(), {}, q.value(1)};
+            bool nullKey = true;
+            for (int i = 0; i < keyColumns.size(); ++i) {
+                nullKey = nullKey && q.value(2 + i).isNull();
+                row.Key << q.value(2 + i).toString();
+            }
+            if (nullKey)
+                continue;
+            const QString folded = TTableDef::FoldKey(row.Key);
+            if (!byFolded.contains(folded))
+                order << folded;
+            byFolded[folded].append(row);
+        }
+        if (q.lastError().isValid())
+            throw Failure(q.lastError());
+    }
+
+    // Blank where the row was written by a program that did not know the column, or stale where
+    // such a program changed the key. Keys shared by several rows are left: the store cannot
+    // hold them unique.
+    const bool own = !InTransaction;
+    if (own)
+        BeginTransaction();
+    try {
+        QSqlQuery fill(Handle());
+        fill.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column));
+        for (auto it = byFolded.cbegin(); it != byFolded.cend(); ++it) {
+            if (it->size() != 1 || (!it->first().Stored.isNull() && it->first().Stored.toString() == it.key()))
+                continue;
+            fill.bindValue(0, it.key());
+            fill.bindValue(1, it->first().RowId);
+            if (!fill.exec())
+                throw Failure(fill.lastError());
+        }
+        if (own)
+            Commit();
+    } catch (...) {
+        if (own)
+            Rollback();
+        throw;
+    }
+
+    QList<QStringList> shared;
+    for (const QString& folded : order) {
+        const QList<TRow>& rows = byFolded[folded];
+        if (rows.size() < 2)
+            continue;
+        QStringList spellings;
+        for (const TRow& row : rows)
+            spellings << row.Key.join(QLatin1Char(' '));
+        shared << spellings;
+    }
+    if (shared.isEmpty())
+        Exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                 .arg(Quote(def.Name + QStringLiteral("_Folded")), table, column));
+    return shared;
 }
 
 void TDatabase::Exec(const QString& sql)

@@ -73,8 +73,11 @@ public:
 
     bool HasTable(const QString& name);
     QStringList Columns(const QString& table);
-    // Creates the table with its indexes when the store lacks it.
-    void EnsureTable(const TTableDef& def);
+    // Creates the table with its indexes when the store lacks it. A table with a folded key gets
+    // its column when the store was made without it, the column is filled where it is blank, and
+    // the store holds it unique unless rows share a folded key: those rows are all kept, and their
+    // keys are returned, one group of spellings per folded key (empty when there are none).
+    QList<QStringList> EnsureTable(const TTableDef& def);
     void Exec(const QString& sql);
 
     void BeginTransaction();
@@ -85,6 +88,8 @@ public:
     QString SqlType(TFieldType type) const;
 
 private:
+    void CreateTable(const TTableDef& def);
+    QList<QStringList> EnsureFoldedKey(const TTableDef& def);
     bool IsConnectionFailure(const QSqlError& error);
     QString NoConnection() const;
 

@@ -18,6 +18,20 @@ const TIndexDef* TTableDef::Primary() const
     return nullptr;
 }
 
+const TIndexDef* TTableDef::FoldedKey() const
+{
+    const TIndexDef* primary = Primary();
+    return primary && primary->CaseInsensitive ? primary : nullptr;
+}
+
+QString TTableDef::FoldKey(const QStringList& texts)
+{
+    QStringList folded;
+    for (const QString& text : texts)
+        folded << text.toCaseFolded();
+    return folded.join(QChar(0x1F));
+}
+
 const TIndexDef* TTableDef::Index(const QString& name) const
 {
     for (const auto& index : Indexes)

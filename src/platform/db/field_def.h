@@ -24,6 +24,12 @@ struct TIndexDef
     bool Primary = false;
 };
 
+// A primary index without letter case keeps its key folded in a column of its own, which the
+// program fills on every write and the store holds unique: neither engine folds every alphabet
+// itself (SQLite's NOCASE and upper() know Latin letters only; PostgreSQL's lower() follows the
+// server's locale).
+inline const char* const FoldedKeyColumn = "KeyFolded";
+
 // One stored table: its store name (without ".DB"), the file name under which messages name it,
 // its columns in field-list order and its indexes.
 struct TTableDef
@@ -35,6 +41,10 @@ struct TTableDef
 
     int FieldIndex(const QString& name) const; // case-insensitive; -1 when absent
     const TIndexDef* Primary() const;
+    // The primary index when it ignores letter case, so that the store keeps FoldedKeyColumn.
+    const TIndexDef* FoldedKey() const;
+    // The folded key of a row whose key fields hold these texts.
+    static QString FoldKey(const QStringList& texts);
     const TIndexDef* Index(const QString& name) const; // case-insensitive
 };
 

@@ -1104,7 +1104,22 @@ void TTable::Post()
     const QString returning = QStringLiteral(" RETURNING rowid, ") + stored.join(QStringLiteral(", "));
     QSqlQuery q(Database->Handle());
     QVariantList binds;
+    // A row without a key stays out of the unique folded key, as it stays out of a unique index.
+    QVariant foldedKey(QMetaType(QMetaType::QString));
+    if (const TIndexDef* key = TableDef.FoldedKey()) {
+        QStringList texts;
+        bool blank = true;
+        for (const QString& field : key->Fields) {
+            const QVariant& value = Buffer[static_cast<size_t>(TableDef.FieldIndex(field))];
+            blank = blank && value.isNull();
+            texts << value.toString();
+        }
+        if (!blank)
+            foldedKey = TTableDef::FoldKey(texts);
+    }
+    const QString foldedColumn = TDatabase::Quote(QString::fromLatin1(FoldedKeyColumn));
     if (DataState == TDataSetState::Insert) {
+        QStringList columns = stored;
         QStringList marks;
         for (int c = 0; c < static_cast<int>(TableDef.Fields.size()); ++c) {
             if (TableDef.Fields[c].Type == TFieldType::AutoInc) {
@@ -1114,8 +1129,13 @@ void TTable::Post()
                 binds.append(ToStore(c, Buffer[static_cast<size_t>(c)]));
             }
         }
+        if (TableDef.FoldedKey()) {
+            columns.append(foldedColumn);
+            marks.append(QStringLiteral("?"));
+            binds.append(foldedKey);
+        }
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, stored.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))) +
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))) +
                   returning);
     } else {
         QStringList sets;
@@ -1124,6 +1144,10 @@ void TTable::Post()
                 continue;
             sets.append(stored[c] + QStringLiteral(" = ?"));
             binds.append(ToStore(c, Buffer[static_cast<size_t>(c)]));
+        }
+        if (TableDef.FoldedKey()) {
+            sets.append(foldedColumn + QStringLiteral(" = ?"));
+            binds.append(foldedKey);
         }
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))) +
                   returning);
