@@ -4,6 +4,12 @@
 # the source tree in reach. Checks the declared dependencies too.
 # Usage: scripts/check-package.sh BUILD_DIR
 set -euo pipefail
+if ! command -v dpkg-deb >/dev/null; then
+  # Under CI everything is installed: a missing tool there is a broken setup, not a skip.
+  [ -n "${CI:-}" ] && { echo "dpkg-deb not found"; exit 1; }
+  echo "dpkg-deb not found: skipped"
+  exit 77
+fi
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "cli/cli_fixture.h"
+#include "support/requirement.h"
+#include "support/shared_fixtures.h"
 
 // diravir-cli as a hostile user drives it: outputs that cannot be written, a full disk, a failed
 // build, a file another process is changing, files that are no orders. Each fails with one clear
@@ -77,8 +79,9 @@ protected:
 
 TEST_F(BadInputCli, StandardOutputThatCannotBeWrittenFailsTheCommand)
 {
+    REQUIRE_SHARED_FIXTURES();
     if (!QFileInfo::exists(S("/dev/full")))
-        GTEST_SKIP() << "no /dev/full on this system";
+        SKIP_OR_FAIL_WITHOUT("no /dev/full on this system");
     const QString order = BuiltOrder(S("out-full.kfo370"));
     const QString selectionJson = WriteFile(S("sel-full.json"), QStringLiteral(R"({"No": "S1", "Orders": ["%1"]})").arg(order).toUtf8());
     const QString selection = Work(S("sel-full.kfs370"));
@@ -104,8 +107,12 @@ TEST_F(BadInputCli, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
 {
     TFullDisk disk;
     if (!disk.Mounted)
-        GTEST_SKIP() << "a small file system cannot be mounted here (needs root and tmpfs)";
+        SKIP_OR_FAIL_WITHOUT("a small file system cannot be mounted here (needs root and tmpfs)");
     const QString order = BuiltOrder(S("out-disk.kfo370"));
+    const QString existing = disk.File(S("existing.kfo370"));
+    ASSERT_EQ(Run({S("order"), S("build"), ReferenceOrder(S("ref-02-tt-700x1400.json")), existing}).Exit, 0);
+    const QByteArray existingBytes = ReadAll(existing);
+    ASSERT_FALSE(existingBytes.isEmpty());
     const QString png = disk.File(S("sketch.png"));
     ASSERT_EQ(Run({S("sketch"), order, S("001"), S("--png"), png}).Exit, 0);
     const QByteArray picture = ReadAll(png);
@@ -124,6 +131,12 @@ TEST_F(BadInputCli, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
     EXPECT_TRUE(build.Err.contains(S("нет места на диске"))) << build.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(disk.File(S("o.kfo370"))));
 
+    // An order saved over an existing one: the old file stays whole, no temporary file is left.
+    const TCliRun over = Run({S("order"), S("build"), ReferenceOrder(S("ref-04-mullion-1400x1500.json")), existing});
+    EXPECT_EQ(over.Exit, 1);
+    EXPECT_TRUE(over.Err.contains(S("нет места на диске"))) << over.Err.toStdString();
+    EXPECT_EQ(ReadAll(existing), existingBytes);
+
     for (const char* option : {"--png", "--pdf"}) {
         const QString target = QString::fromLatin1(option) == S("--png") ? png : disk.File(S("sketch.pdf"));
         const TCliRun sketch = Run({S("sketch"), order, S("001"), QString::fromLatin1(option), target, S("--size"), S("2000x2000")});
@@ -132,7 +145,9 @@ TEST_F(BadInputCli, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
     }
     EXPECT_EQ(ReadAll(png), picture);
     EXPECT_FALSE(QFileInfo::exists(disk.File(S("sketch.pdf"))));
-    EXPECT_EQ(QDir(disk.File(QString())).entryList(QDir::Files).size(), 3); // the picture and the two fillers
+    // The picture, the order saved before the disk was full and the two fillers.
+    EXPECT_EQ(QDir(disk.File(QString())).entryList(QDir::Files, QDir::Name),
+              (QStringList{S("existing.kfo370"), S("filler"), S("filler2"), S("sketch.png")}));
 }
 
 // A failed build or recalculation writes nothing: an earlier file stays as it was.

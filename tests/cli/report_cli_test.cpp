@@ -8,7 +8,8 @@
 #include "cli/cli_fixture.h"
 #include "platform/expr/expr_value.h"
 #include "platform/report/report_text.h"
-#include "reports/money_in_words.h"
+#include "support/pdf_text.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ QByteArray ReadAll(const QString& path)
 // The text of a PDF; empty when poppler's pdftotext is not installed.
 QString PdfText(const QString& pdf)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfToText(pdf);
 }
 
 // Keeps a rendered PDF where DIRAVIR_KEEP_REPORTS points, to be looked at.
@@ -95,16 +91,16 @@ TEST_F(CliTest, ShippedReportsPrintTheDemoOrderAndSelection)
         Keep(pdf);
     }
 
-    // The offer shows the order's total as the order window does, and in words.
-    const QJsonObject shown = ParseJson(Run({QStringLiteral("order"), QStringLiteral("show"), orderFile, QStringLiteral("--json")}).Out);
-    const double total = shown[QStringLiteral("TotalWithNDS")].toDouble();
-    ASSERT_GT(total, 0);
+    // The offer shows the order's total with VAT, in figures and in words. By hand (data/orders):
+    // 6486.4402 + 11549.4398 + 8761.7847 + 34210.1543 = 61007.8190, 20 % VAT 12201.5638,
+    // 73209.3828 in all.
+    if (!HavePdfToText())
+        SKIP_OR_FAIL_WITHOUT("pdftotext (poppler-utils) is not installed");
     const QString offer = PdfText(Work(QStringLiteral("offer.pdf")));
-    if (offer.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
-    const QString words = MoneyInWordsRus(total, {QStringLiteral("рубль"), QStringLiteral("рубля"), QStringLiteral("рублей"), 0, 2});
-    EXPECT_TRUE(offer.contains(FormatReportValue(TExprValue(total), QStringLiteral("N2")))) << offer.toStdString();
-    EXPECT_TRUE(offer.simplified().contains(words)) << words.toStdString() << "\n" << offer.toStdString();
+    ASSERT_FALSE(offer.trimmed().isEmpty()) << "no text in the offer: its letters were drawn as shapes";
+    EXPECT_TRUE(offer.contains(QStringLiteral("73 209,38"))) << offer.toStdString();
+    EXPECT_TRUE(offer.simplified().contains(QStringLiteral("Семьдесят три тысячи двести девять рублей 38")))
+        << offer.toStdString();
     EXPECT_TRUE(offer.contains(QStringLiteral("КП-12")));
 
     // The material list's total is the merged list's, as "order matlist" gives it.

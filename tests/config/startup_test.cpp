@@ -325,6 +325,7 @@ TEST_F(StartupTest, OptionsAndSwitchesDecideTheDeferredActions)
 
 TEST_F(StartupTest, TheCurrencyDialogComesOnceADayAfterOk)
 {
+    const QDate today = QDate::currentDate();
     RegisterDefault();
     const auto posted = [this](bool closeWith) {
         Shell = TScriptedShell();
@@ -340,12 +341,15 @@ TEST_F(StartupTest, TheCurrencyDialogComesOnceADayAfterOk)
         return shown;
     };
     EXPECT_FALSE(QFile::exists(CurrencyReminderFile(StartConfig())));
-    EXPECT_TRUE(posted(false));  // first start, closed with Cancel
-    EXPECT_TRUE(posted(true));   // shown again, closed with OK
-    EXPECT_FALSE(posted(true));  // not again today
+    EXPECT_TRUE(posted(false)); // first start, closed with Cancel
+    EXPECT_TRUE(posted(true));  // shown again, closed with OK
     EXPECT_EQ(QFileInfo(CurrencyReminderFile(StartConfig())).size(), 8);
-    EXPECT_EQ(ReadCurrencyReminder(), QDate::currentDate());
-    EXPECT_EQ(ReadCurrencyReminder(StartConfig(), QDate::currentDate().addDays(1)), QDate::currentDate());
+    // The day the dialog was answered: the day the test began, or the next across midnight.
+    const QDate written = ReadCurrencyReminder();
+    EXPECT_TRUE(written == today || written == today.addDays(1)) << written.toString().toStdString();
+    const bool again = posted(true);
+    EXPECT_EQ(again, QDate::currentDate() > written); // not again that day
+    EXPECT_EQ(ReadCurrencyReminder(StartConfig(), written.addDays(1)), written);
 }
 
 TEST_F(StartupTest, CurrencyReminderFileFormat)

@@ -1,8 +1,10 @@
 #include "export/ftp_server.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 // Debian's interpreter, in which python3-pyftpdlib is installed, before any other on the path.
@@ -52,25 +54,38 @@ bool TFtpServer::Start(const QString& home, const QString& user, const QString& 
     return ServerPort > 0 && Silent > 0 && Closed > 0;
 }
 
-QList<QJsonObject> TFtpServer::Events()
+void TFtpServer::ReadEvents(int waitMs)
 {
-    Process.waitForReadyRead(200);
+    Process.waitForReadyRead(waitMs);
     Pending += Process.readAllStandardOutput();
     qsizetype end = 0;
     while ((end = Pending.indexOf('\n')) >= 0) {
         Seen << QJsonDocument::fromJson(Pending.left(end)).object();
         Pending.remove(0, end + 1);
     }
+}
+
+QList<QJsonObject> TFtpServer::Events()
+{
+    ReadEvents(0);
     return Seen;
 }
 
 bool TFtpServer::WaitForDisconnect()
 {
-    for (int i = 0; i < 100; ++i) {
-        for (const QJsonObject& event : Events())
-            if (event.contains(QStringLiteral("disconnected")))
-                return true;
-        Process.waitForReadyRead(100);
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(30000)) {
+        const auto disconnects = std::count_if(Seen.cbegin(), Seen.cend(), [](const QJsonObject& event) {
+            return event.contains(QStringLiteral("disconnected"));
+        });
+        if (disconnects > DisconnectsSeen) {
+            DisconnectsSeen = static_cast<int>(disconnects);
+            return true;
+        }
+        if (Process.state() != QProcess::Running)
+            return false;
+        ReadEvents(100);
     }
     return false;
 }

@@ -17,18 +17,23 @@ public:
     int Port() const { return ServerPort; }
     // A port that accepts connections and never says a word.
     int SilentPort() const { return Silent; }
-    // A port that nothing listens on.
+    // A port that refuses connections.
     int ClosedPort() const { return Closed; }
-    // What the server reported so far: commands, files received, disconnects.
+    // What the server has reported so far: commands, files received, disconnects. A session's
+    // events are all in once WaitForDisconnect has seen its end.
     QList<QJsonObject> Events();
-    // Waits until the client has gone (the server reports the disconnect).
+    // Waits (up to half a minute) until the server reports the end of a session that no earlier
+    // wait has seen.
     bool WaitForDisconnect();
 
 private:
+    void ReadEvents(int waitMs);
+
     QProcess Process;
     QByteArray Pending;
     QList<QJsonObject> Seen;
     int ServerPort = 0;
     int Silent = 0;
     int Closed = 0;
+    int DisconnectsSeen = 0;
 };

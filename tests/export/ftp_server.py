@@ -3,7 +3,9 @@
 Usage: ftp_server.py HOME USER PASSWORD
 
 Prints "PORT <n> SILENT <s> CLOSED <c>" once it listens: besides the FTP server's port, a port
-that accepts connections and never answers and one that nothing listens on. Then it prints one JSON line per command the client sends (the password
+that accepts connections and never answers and one that refuses them. Every port is chosen by
+the system and held for the server's lifetime, so that no other program can take one meanwhile.
+Then it prints one JSON line per command the client sends (the password
 left out), per file received (with whether the final name existed at that moment) and per
 disconnect. It ends when its standard input closes, so it never outlives the test that started it.
 """
@@ -52,10 +54,10 @@ server = FTPServer(("127.0.0.1", 0), Handler)
 silent = socket.socket()
 silent.bind(("127.0.0.1", 0))
 silent.listen(5)
-probe = socket.socket()
-probe.bind(("127.0.0.1", 0))
-closed = probe.getsockname()[1]
-probe.close()
+# Bound but never listening: the port stays ours, and a connection to it is refused.
+refusing = socket.socket()
+refusing.bind(("127.0.0.1", 0))
+closed = refusing.getsockname()[1]
 print("PORT %d SILENT %d CLOSED %d" % (server.address[1], silent.getsockname()[1], closed), flush=True)
 
 

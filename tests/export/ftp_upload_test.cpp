@@ -1,6 +1,7 @@
 #include "export/ftp_upload.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 #include "export/ftp_server.h"
 #include "foundation/error.h"
+#include "support/requirement.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -21,11 +23,8 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         ASSERT_TRUE(QDir().mkpath(Home() + QStringLiteral("/in")));
         QString why;
-        if (!Server.Start(Home(), QStringLiteral("dealer"), QStringLiteral("s3cret-пароль"), why)) {
-            if (qgetenv("CI") == "true")
-                FAIL() << "FTP server not started: " << why.toStdString();
-            GTEST_SKIP() << "FTP server not started (install python3-pyftpdlib): " << why.toStdString();
-        }
+        if (!Server.Start(Home(), QStringLiteral("dealer"), QStringLiteral("s3cret-пароль"), why))
+            SKIP_OR_FAIL_WITHOUT("FTP server not started (install python3-pyftpdlib): " << why.toStdString());
         Local = Dir.filePath(QStringLiteral("Z00000012.xml"));
         QFile file(Local);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -97,6 +96,7 @@ TEST_F(FtpUploadTest, AFolderFromTheRootIsEnteredAsTyped)
     TFtpAccount account = Account();
     account.Dir = QStringLiteral("/in/");
     EXPECT_NO_THROW(FtpUpload(account, Local));
+    ASSERT_TRUE(Server.WaitForDisconnect());
     EXPECT_TRUE(Commands().contains(QStringLiteral("CWD /in")));
     EXPECT_TRUE(QFile::exists(Home() + QStringLiteral("/in/Z00000012.xml")));
 }
@@ -146,6 +146,8 @@ TEST_F(FtpUploadTest, ASilentServerIsGivenUpAfterTheTimeOut)
     account.Port = Server.SilentPort();
     account.ConnectSeconds = 2;
     account.ResponseSeconds = 2;
+    QElapsedTimer waited;
+    waited.start();
     try {
         FtpUpload(account, Local);
         FAIL() << "a silent server cannot take the file";
@@ -153,9 +155,11 @@ TEST_F(FtpUploadTest, ASilentServerIsGivenUpAfterTheTimeOut)
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Сервер [127.0.0.1:%1] не отвечает.").arg(account.Port)))
             << e.Message().toStdString();
     }
-    // Together the two time-outs keep the user's wait within half a minute.
+    // The account's time-out was waited for, not the default of a quarter of a minute.
     const TFtpAccount defaults;
-    EXPECT_LE(defaults.ConnectSeconds + defaults.ResponseSeconds, 30);
+    ASSERT_GT(defaults.ResponseSeconds, 2 * account.ResponseSeconds);
+    EXPECT_GE(waited.elapsed(), account.ResponseSeconds * 1000 - 100);
+    EXPECT_LT(waited.elapsed(), defaults.ResponseSeconds * 1000);
 }
 
 } // namespace

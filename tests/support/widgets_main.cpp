@@ -17,6 +17,7 @@ class TLeftoverModalActions : public ::testing::EmptyTestEventListener
             waiting += timer->isActive() ? 1 : 0;
             delete timer;
         }
+        qDeleteAll(ModalDeadlines().findChildren<QTimer*>());
         if (waiting > 0)
             ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " left " << waiting
                           << " modal action(s) waiting for a dialog that never opened";

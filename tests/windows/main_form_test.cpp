@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,16 @@ protected:
     TTestFactory Factory;
 };
 
+// The rates item names the day the frame read: the day the test began, or the next one when the
+// test ran across midnight.
+bool NamesTheDay(const QString& caption, const QDate& testBegan)
+{
+    for (const QDate& day : {testBegan, testBegan.addDays(1)})
+        if (caption == QStringLiteral("Курсы валют на ") + day.toString(QStringLiteral("dd.MM.yyyy")))
+            return true;
+    return false;
+}
+
 QStringList TopMenus(TMainForm& form)
 {
     QStringList titles;
@@ -63,6 +74,7 @@ QStringList TopMenus(TMainForm& form)
 
 TEST_F(MainFormTest, MenusShortcutsAndDeveloperItems)
 {
+    const QDate today = QDate::currentDate();
     for (bool developer : {false, true}) {
         auto form = Make(developer);
         EXPECT_EQ(TopMenus(*form), (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Установки"),
@@ -123,8 +135,8 @@ TEST_F(MainFormTest, MenusShortcutsAndDeveloperItems)
         EXPECT_EQ(form->FindAction(QStringLiteral("SaveItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         EXPECT_EQ(form->FindAction(QStringLiteral("ExitItem"))->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
         EXPECT_EQ(form->FindAction(QStringLiteral("ExitItem"))->statusTip(), QStringLiteral("Exit application"));
-        EXPECT_EQ(form->FindAction(QStringLiteral("CurrencyItem"))->text(),
-                  QStringLiteral("Курсы валют на ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        EXPECT_TRUE(NamesTheDay(form->FindAction(QStringLiteral("CurrencyItem"))->text(), today))
+            << form->FindAction(QStringLiteral("CurrencyItem"))->text().toStdString();
         EXPECT_TRUE(form->FindAction(QStringLiteral("ShowNewsItem"))->isChecked());
         EXPECT_FALSE(form->FindAction(QStringLiteral("ShowPersonalItem"))->isChecked());
         EXPECT_FALSE(form->PersonalInfoBand()->isVisible());
@@ -161,11 +173,25 @@ TEST_F(MainFormTest, CaptionMinimumSizeStatusPanelsAndBands)
     EXPECT_GE(form->width(), 640);
     EXPECT_GE(form->height(), 480);
 
+    // What the user sees: the status bar's panels from left to right.
+    const auto shown = [&] {
+        QList<QLabel*> panels = form->statusBar()->findChildren<QLabel*>();
+        std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QLabel* panel : panels)
+            texts << (panel->isVisible() ? panel->text() : QStringLiteral("<скрыта>"));
+        return texts;
+    };
     QStatusTipEvent tip(QStringLiteral("Exit application"));
     QApplication::sendEvent(form.get(), &tip);
-    EXPECT_EQ(form->StatusPanel(0), QStringLiteral("Exit application"));
     form->SetStatusPanel(2, QStringLiteral("Итого"));
-    EXPECT_EQ(form->StatusPanel(2), QStringLiteral("Итого"));
+    form->SetStatusPanel(9, QStringLiteral("нет такой"));
+    QApplication::processEvents();
+    const QStringList panels = shown();
+    ASSERT_GE(panels.size(), 3);
+    EXPECT_EQ(panels[0], QStringLiteral("Exit application"));
+    EXPECT_EQ(panels[2], QStringLiteral("Итого"));
+    EXPECT_FALSE(panels.contains(QStringLiteral("нет такой")));
 
     EXPECT_TRUE(form->MainToolBarBand()->isVisible());
     EXPECT_FALSE(form->OrderToolBarBand()->isVisible());
@@ -435,6 +461,7 @@ TEST_F(MainFormTest, ExitIsRefusedWhileAChildStaysOpenButEveryChildIsAsked)
 
 TEST_F(MainFormTest, DeferredActionsRunAfterTheCurrentEventInPostingOrder)
 {
+    const QDate today = QDate::currentDate();
     auto form = Make();
     QStringList log;
     form->Commands().Presentation = [&] { log << QStringLiteral("presentation"); };
@@ -447,8 +474,9 @@ TEST_F(MainFormTest, DeferredActionsRunAfterTheCurrentEventInPostingOrder)
     EXPECT_TRUE(log.isEmpty());
     QApplication::processEvents();
     ASSERT_EQ(Factory.Made.size(), 1);
-    EXPECT_EQ(log, (QStringList{QStringLiteral("presentation"),
-                                QStringLiteral("Курсы валют на ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("presentation"));
+    EXPECT_TRUE(NamesTheDay(log[1], today)) << log[1].toStdString();
     EXPECT_FALSE(form->NewsTimer()->isActive()); // no news source: no polling
 }
 

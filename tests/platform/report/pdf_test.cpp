@@ -7,6 +7,8 @@
 
 #include "platform/report/report_pdf.h"
 #include "report_fixture.h"
+#include "support/pdf_text.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -58,9 +60,10 @@ TEST_F(ReportPdfTest, TextStaysTextAndFontsAreEmbedded)
     if (const QByteArray keep = qgetenv("DIRAVIR_KEEP_REPORTS"); !keep.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("/report_pdf_test.pdf"));
 
-    const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (text.isEmpty())
-        GTEST_SKIP() << "poppler-utils not installed";
+    if (!HavePdfToText())
+        SKIP_OR_FAIL_WITHOUT("poppler-utils not installed");
+    const QString text = PdfToText(pdf);
+    ASSERT_FALSE(text.trimmed().isEmpty()) << "no text in the PDF: its letters were drawn as shapes";
     EXPECT_TRUE(text.contains(QStringLiteral("Спецификация заказа")));
     EXPECT_TRUE(text.contains(QStringLiteral("Петля дверная № 40")));
     EXPECT_TRUE(text.contains(QStringLiteral("Всего позиций: 40")));

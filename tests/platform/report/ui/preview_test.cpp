@@ -11,6 +11,8 @@
 #include "platform/report/report.h"
 #include "platform/report/ui/report_preview.h"
 #include "support/modal_helper.h"
+#include "support/pdf_text.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -26,18 +28,15 @@ void LoadTwoPages(TReport& report)
 
 QString PdfText(const QString& pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfToText(pdf, {});
 }
 
 // A printer that cannot make copies itself gets every page as often as asked, one after the
 // other (not collated).
 TEST(ReportPrinting, CopiesAreNotCollated)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "poppler-utils not installed";
+    if (!HavePdfToText())
+        SKIP_OR_FAIL_WITHOUT("poppler-utils not installed");
     TReport report;
     LoadTwoPages(report);
     const TPreparedReport prepared = report.Prepare();
