@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QtMath>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 using namespace Engine;
 
 // Every window and door complect of the demo catalogue calculates without a message for every
-// sash the fittings dialog would offer it for (ComplectFitsSash), on a grid of sizes.
+// sash the fittings dialog would offer it for (ComplectFitsSash), on a grid of sizes, into a list
+// that holds together (CheckItems).
 namespace {
 
 class DemoComplectCoverage : public TDemoEngineTest
@@ -38,15 +40,63 @@ protected:
             return false;
         if (c.Arrangement != arSingle && !ComplectFitsSash(TFlugelSash(pos.Flugel2), choice.Second.MainComplect))
             return false;
+        const QString where = QStringLiteral("%1/%2 %3x%4 X%5 R%6: ")
+                                  .arg(choice.First.MainComplect, choice.Second.MainComplect)
+                                  .arg(c.Shape.Width)
+                                  .arg(c.Shape.Height)
+                                  .arg(c.Shape.X)
+                                  .arg(c.Shape.Radius1);
         try {
             pos.SetFittings(choice);
         } catch (const std::exception& e) {
-            failures << QStringLiteral("%1/%2 %3x%4 X%5 R%6: %7")
-                            .arg(choice.First.MainComplect, choice.Second.MainComplect)
-                            .arg(c.Shape.Width).arg(c.Shape.Height).arg(c.Shape.X).arg(c.Shape.Radius1)
-                            .arg(ErrorText(e).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            failures << where + ErrorText(e).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            return true;
         }
+        CheckItems(pos.Flugel1, where + QStringLiteral("sash 1: "), failures);
+        if (c.Arrangement != arSingle)
+            CheckItems(pos.Flugel2, where + QStringLiteral("sash 2: "), failures);
         return true;
+    }
+
+    // What holds for every calculated list: there is one; each line is a catalogue article in a
+    // positive count, comes from a complect and sits on a side of the sash; a length is never
+    // longer than the sash's own outline.
+    static void CheckItems(const TokfFlugel& sash, const QString& where, QStringList& failures)
+    {
+        if (!sash.Complect || sash.Complect->ItemCount() == 0) {
+            failures << where + QStringLiteral("no fittings");
+            return;
+        }
+        double outline = 0;
+        for (int side = 0; side < sash.SideCount(); ++side)
+            outline += sash.SideLength(side);
+        for (int i = 0; i < sash.Complect->ItemCount(); ++i) {
+            const TokfFurnItem& item = sash.Complect->Item(i);
+            const QString line = where + item.ID + QStringLiteral(": ");
+            if (!Articles().contains(item.ID))
+                failures << line + QStringLiteral("not in the catalogue");
+            if (item.Count <= 0)
+                failures << line + QStringLiteral("count %1").arg(item.Count);
+            if (item.Length < 0 || item.Length > outline)
+                failures << line + QStringLiteral("length %1 of an outline of %2").arg(item.Length).arg(outline);
+            if (item.SideNo < 0 || item.SideNo > sash.SideCount())
+                failures << line + QStringLiteral("side %1 of %2").arg(item.SideNo).arg(sash.SideCount());
+            if (item.ParentComplect.isEmpty())
+                failures << line + QStringLiteral("from no complect");
+        }
+    }
+
+    static const QSet<QString>& Articles()
+    {
+        static const QSet<QString> ids = [] {
+            const TCatalogFolder demo(QStringLiteral(DIRAVIR_DATA_DIR "/catalog"));
+            const TDemoCsvTable& catalog = demo.Table(QStringLiteral("Catalog"));
+            QSet<QString> all;
+            for (const QStringList& row : catalog.Rows)
+                all.insert(catalog.Cell(row, QStringLiteral("ID")));
+            return all;
+        }();
+        return ids;
     }
 
     static TFittingsChoice Choice(const QString& system, const QString& main, const QString& handle)

@@ -165,8 +165,11 @@ TEST_F(CalculateTest, FailuresInTheirOrder)
     EXPECT_EQ(Fails("TWIN"), QStringLiteral("В БД типов штульпа отсутствуют данные для кода [999]!"));
     // A failure deep inside a composite element leaves every table unfiltered (checked on tear-down).
     Complect->Arrange = 2;
-    EXPECT_FALSE(Fails("BAD-COMPOSITE").isEmpty());
-    EXPECT_FALSE(Fails("BAD-REQ").isEmpty());
+    EXPECT_EQ(Fails("BAD-COMPOSITE"),
+              QStringLiteral("В составе составного элемента [Пустая часть] содержится пустой элемент!"));
+    EXPECT_TRUE(Fails("BAD-REQ").startsWith(QStringLiteral(
+        "В БД артикулов фурнитуры не найден подходящий\r\nартикул для элемента фурнитуры [Обязательный элемент]!")))
+        << Fails("BAD-REQ").toStdString();
 }
 
 TEST_F(CalculateTest, ComplectFitsSash)

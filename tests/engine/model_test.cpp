@@ -144,7 +144,9 @@ TEST_F(ModelTest, TwoSashesSeeEachOther)
     other.Arrangement = arSingle;
     other.BuildOutline(TOutlineShape{1000, 1400, 0, 0, 0, 0, 0}, 201);
     choice.First.MainComplect = QStringLiteral("BAD-REQ");
-    EXPECT_FALSE(Raised([&] { other.SetFittings(choice); }).isEmpty());
+    EXPECT_TRUE(Raised([&] { other.SetFittings(choice); })
+                    .startsWith(QStringLiteral("В БД артикулов фурнитуры не найден подходящий\r\nартикул для элемента "
+                                               "фурнитуры [Обязательный элемент]!")));
     EXPECT_FALSE(other.Flugel1.Complect);
 }
 

@@ -1,10 +1,14 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "foundation/error.h"
 #include "model/position_copies.h"
 #include "model/versions.h"
 #include "model_fixtures.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -52,23 +56,66 @@ TEST(OrderFile, SaveAndLoadKeepEverything)
     EXPECT_FALSE(back.LoadFromFile(QString()));
 }
 
-TEST(OrderFile, FailedSaveKeepsThePreviousFile)
+#ifdef Q_OS_UNIX
+// The file being replaced is the target and the new content cannot be written completely: the
+// save fails with its message, the previous file keeps its content and no temporary file is left
+// beside it. Alike for orders and selections.
+TEST(OrderFile, AFailedSaveOverTheFileKeepsThePreviousOne)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("o.kfo370"));
     TokfOrder order;
     order.No = QStringLiteral("1");
-    ASSERT_TRUE(order.SaveToFile(path));
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    TScriptedMessages::Current().Clear();
-    order.No = QStringLiteral("2");
-    EXPECT_FALSE(order.SaveToFile(dir.filePath(QStringLiteral("missing/folder/o.kfo370"))));
-    ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    TokfOrderSelection selection;
+    selection.No = QStringLiteral("В-1");
+    const struct
+    {
+        const char* Name;
+        std::function<bool(const QString&)> Save;
+        std::function<void()> Grow;
+        const char* Says;
+    } cases[] = {
+        {"o.kfo370", [&](const QString& path) { return order.SaveToFile(path); },
+         [&] {
+             for (int i = 1; i <= 20; ++i)
+                 AddTwoSashPosition(order, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+         },
+         "Ошибка сохранения заказа!\r\n("},
+        {"s.kfs370", [&](const QString& path) { return selection.SaveToFile(path); },
+         [&] {
+             for (int i = 1; i <= 200; ++i) {
+                 TokfOrderSelectionItem& entry = selection.Add();
+                 entry.OrderFile = QStringLiteral("%ЗАКАЗЫ/ЗАКАЗ-%1.KFO370").arg(i);
+                 entry.PosNo = QStringLiteral("001");
+             }
+         },
+         "Ошибка сохранения выборки!\r\n("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        ASSERT_TRUE(c.Save(path));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        c.Grow();
+        TScriptedMessages::Current().Clear();
+        {
+            TFileSizeLimit limit(before.size() + 1024);
+            EXPECT_FALSE(c.Save(path));
+        }
+        const QStringList texts = TScriptedMessages::Current().Texts();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().startsWith(QString::fromUtf8(c.Says))) << texts.front().toStdString();
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(c.Name)});
+        // Without the limit the same save goes through: the limit was the only obstacle.
+        EXPECT_TRUE(c.Save(path));
+        EXPECT_GT(QFileInfo(path).size(), before.size() + 1024);
+    }
 }
+#endif
 
 TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
 {

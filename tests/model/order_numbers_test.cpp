@@ -1,4 +1,7 @@
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,7 +56,8 @@ TEST_F(LastNumber, LivesBesideTheProgramWithoutAnOrdersFolderAndReportsAWriteFai
     EXPECT_THROW(WriteLastNumber(QStringLiteral("1")), TError);
     // An orders folder that the start-up configuration leaves empty: the executable's folder.
     SetOrdersFolder(QString());
-    EXPECT_TRUE(LastNumberFile().endsWith(QStringLiteral("Diravir.lon")));
+    EXPECT_EQ(QFileInfo(LastNumberFile()).absoluteFilePath(),
+              QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("Diravir.lon")));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ protected:
         catalogue.AddArticle(QStringLiteral("A"), "10.00", 2, 7, QStringLiteral("Петля"));
         catalogue.AddArticle(QStringLiteral("B"), "3.3333", 1, 0, QStringLiteral("Акант"));
         catalogue.AddArticle(QStringLiteral("ROD"), "4", 1, 0, QStringLiteral("Штанга"));
+        catalogue.AddArticle(QStringLiteral("F"), "1000", 1, 8, QStringLiteral("Фиксатор"));
         catalogue.AddArticle(QStringLiteral("G"), "1", 1, 99);
         catalogue.AddArticle(QStringLiteral("X"), "1", 5);
     }
@@ -56,9 +57,12 @@ TEST_F(Pricing, ArticlePriceConvertsAndMarksUp)
 {
     EXPECT_EQ(ArticlePrice(QStringLiteral("A"), false), M("19.0000")); // 10 x 2 / 1, less 5 %
     EXPECT_EQ(ArticlePrice(QStringLiteral("B"), false), M("3.3333"));
+    // A fractional markup, taken to four decimals (12.3457 %, not 12.34567): 1000 x 1.123457.
+    EXPECT_EQ(ArticlePrice(QStringLiteral("F"), false), M("1123.457"));
     {
         TPricingScope euro(2, rates);
         EXPECT_EQ(ArticlePrice(QStringLiteral("B"), false), M("1.6666")); // 1.66665 to even
+        EXPECT_EQ(ArticlePrice(QStringLiteral("F"), false), M("561.7285")); // 500 x 1.123457
     }
     EXPECT_EQ(ArticlePrice(QStringLiteral("NONE"), true), TMoney());
     try {

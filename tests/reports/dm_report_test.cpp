@@ -125,8 +125,13 @@ TEST_F(ReportModuleTest, VariablesByGroupInAnyLetterCase)
     Module.frdFurnCompItemSpec.First();
     EXPECT_EQ(Value(QStringLiteral("_pos_name")), QStringLiteral("Окно кухня"));
     EXPECT_EQ(Value(QStringLiteral("_POS_NUMBER")), QStringLiteral("2"));
-    EXPECT_EQ(Value(QStringLiteral("_POS_COST")), TExprValue(Order.Position(0).Cost().ToDouble()).ToString());
-    EXPECT_EQ(Value(QStringLiteral("_CFCS_FALZSIZE_WIDTH")), QString::number(Order.Position(0).Flugel1.FalzSize().Width));
+    // The cost of the position's two pieces: 2 x 1234.5678.
+    Order.Position(0).Price = TMoney::Parse(QStringLiteral("1234.5678"));
+    TExprValue cost;
+    ASSERT_TRUE(Module.GetValue(QStringLiteral("_POS_COST"), cost));
+    EXPECT_DOUBLE_EQ(cost.ToNumber(), 2469.1356);
+    // A single sash's rebate size is the window's: 700 x 1400.
+    EXPECT_EQ(Value(QStringLiteral("_CFCS_FALZSIZE_WIDTH")), QStringLiteral("700"));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_COMPLECTNAME")), QStringLiteral("Поворотно-откидное окно, левое"));
     EXPECT_EQ(Value(QStringLiteral("_CFCS_PRINTABLE")), QStringLiteral("True"));
     // The property keys each once, those the catalogue lacks left out; lines may hold several.
@@ -218,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFunctionCase{"_GETCATALOG_FIELDLISTBYID('ZV-701SR', '', ', ')", "???"},
         TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112;111;9999', 'PrintName', '; ')", "Микролифт: нет; Микролифт: есть"},
         TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112', 'GroupName', '')", "Микролифт"},
+        // Each field token its own piece; the group name both properties share comes once.
+        TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('111;112', 'GroupName;PrintName', ' | ')",
+                      "Микролифт | Микролифт: нет | Микролифт: есть"},
         TFunctionCase{"_GETSYSPROP_FIELDLISTBYID('', 'GroupName', '')", "???"},
         TFunctionCase{"_REPLACESTR('a-b-c', '-', '+')", "a+b+c"},
         TFunctionCase{"_REPLACESTR('a-b-c', 'B', '+')", "a-b-c"},

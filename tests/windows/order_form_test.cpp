@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "config/window_requests.h"
-#include "model/order_numbers.h"
-#include "model/order_registry.h"
 #include "foundation/document_lock.h"
 #include "foundation/ole_date.h"
+#include "model/order_numbers.h"
+#include "model/order_registry.h"
+#include "platform/report/report.h"
+#include "reports/dm_report.h"
 #include "windows/order_window_fixture.h"
 #include "windows/position_list_model.h"
 
@@ -74,11 +76,9 @@ TEST_F(OrderWindowTest, TheListShowsWholeSizesMoneyInTheOrderCurrencyAndTheCurre
     EXPECT_EQ(Cell(form, 1, TPositionListModel::colWidth), QStringLiteral("700"));
     EXPECT_EQ(Cell(form, 1, TPositionListModel::colHeight), QStringLiteral("1400"));
     EXPECT_EQ(Cell(form, 1, TPositionListModel::colNumber), QStringLiteral("1"));
-    const TokfConstruction& second = form->Order().Position(1);
-    EXPECT_EQ(Cell(form, 1, TPositionListModel::colPrice),
-              Formats().FormatMoney(second.Price, 4, QStringLiteral("руб.")));
-    EXPECT_TRUE(Cell(form, 1, TPositionListModel::colCost).endsWith(QStringLiteral(" руб.")));
-    EXPECT_EQ(Cell(form, 1, TPositionListModel::colCost).section(u',', 1).size(), QStringLiteral("0000 руб.").size());
+    // The second position is reference order 02, priced by hand in data/orders: one piece.
+    EXPECT_EQ(Cell(form, 1, TPositionListModel::colPrice), QStringLiteral("6 486,4402 руб."));
+    EXPECT_EQ(Cell(form, 1, TPositionListModel::colCost), QStringLiteral("6 486,4402 руб."));
     EXPECT_TRUE(Checked(form, 1));
     EXPECT_EQ(Formats().CurrencySymbol(), QStringLiteral("руб."));
     EXPECT_EQ(Formats().CurrencyDecimals(), 4);
@@ -146,6 +146,67 @@ TEST_F(OrderWindowTest, IncludedFlagsTheHeaderToggleSortingAndMovingRows)
 
     form->SelectAllItemClick();
     EXPECT_EQ(form->ListView()->selectionModel()->selectedRows().size(), 3);
+}
+
+// Delete asks "Удалить позицию?" and takes the selected position only on yes; clear asks "Удалить
+// все позиции?". Change works on a copy: Cancel keeps the position as it was, OK puts the changed
+// copy at the same index.
+TEST_F(OrderWindowTest, DeleteClearAndChangeAskFirstAndKeepTheOtherPositions)
+{
+    TOrderForm* form = NewWindow();
+    for (int i = 0; i < 3; ++i)
+        form->NewPosItemClick(); // reference orders 01, 02 and 03
+    TokfOrder& order = form->Order();
+    const auto select = [&](int row) {
+        form->ListView()->selectionModel()->setCurrentIndex(
+            form->ListModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    const auto widths = [&] {
+        QStringList shown;
+        for (int row = 0; row < order.PositionCount(); ++row)
+            shown << Cell(form, row, TPositionListModel::colWidth);
+        return shown.join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_EQ(widths(), "500 700 1200");
+
+    select(1);
+    const QString name = order.Position(1).Name;
+    Fittings = [](TokfConstruction& p) {
+        p.Name = QStringLiteral("изменена");
+        p.Number = 5;
+        return false;
+    };
+    form->EditPosition();
+    EXPECT_EQ(order.Position(1).Name, name);
+    EXPECT_EQ(order.Position(1).Number, 1);
+    Fittings = [](TokfConstruction& p) {
+        p.Name = QStringLiteral("изменена");
+        p.Number = 5;
+        return true;
+    };
+    form->EditPosition();
+    EXPECT_EQ(order.Position(1).Name, QStringLiteral("изменена"));
+    EXPECT_EQ(Cell(form, 1, TPositionListModel::colNumber), QStringLiteral("5"));
+    EXPECT_EQ(widths(), "500 700 1200");
+
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(0);
+    select(1);
+    form->DeletePosItemClick();
+    EXPECT_EQ(widths(), "500 700 1200");
+    TScriptedMessages::Current().Answer(1);
+    form->DeletePosItemClick();
+    EXPECT_EQ(widths(), "500 1200");
+    EXPECT_EQ(Boxes(), (QStringList{QStringLiteral("Удалить позицию?"), QStringLiteral("Удалить позицию?")}));
+
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(0);
+    form->ClearOrderItemClick();
+    EXPECT_EQ(widths(), "500 1200");
+    TScriptedMessages::Current().Answer(1);
+    form->ClearOrderItemClick();
+    EXPECT_EQ(order.PositionCount(), 0);
+    EXPECT_EQ(Boxes(), (QStringList{QStringLiteral("Удалить все позиции?"), QStringLiteral("Удалить все позиции?")}));
 }
 
 TEST_F(OrderWindowTest, ARecalculationErrorRestoresThePositionAndStopsTheRun)
@@ -369,8 +430,8 @@ TEST_F(OrderWindowTest, AutoRegRegistersOnSaveAndARenumberedOrderUpdatesItsRow)
     EXPECT_EQ(RegistryColumn("Customer"), QStringList{QStringLiteral("Сидоров")});
     TTable& registry = Dm->T_OrderList;
     registry.Open();
-    EXPECT_EQ(registry.FieldByName(QStringLiteral("Cost")).AsCurrency(), form->Order().TotalWithNDS());
-    EXPECT_FALSE(form->Order().TotalWithNDS().IsZero());
+    // Reference order 01 with 20 % VAT: 5518.6974 + 1103.7395 (1103.73948).
+    EXPECT_EQ(registry.FieldByName(QStringLiteral("Cost")).AsCurrency(), TMoney::Parse(QStringLiteral("6622.4369")));
     registry.Close();
 
     form->Order().No = QStringLiteral("R-2");
@@ -389,6 +450,51 @@ TEST_F(OrderWindowTest, AutoRegRegistersOnSaveAndARenumberedOrderUpdatesItsRow)
     fresh->RegistrateItemClick();
     EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Error"));
     EXPECT_EQ(RegistryColumn("No"), QStringList{QStringLiteral("R-2")});
+}
+
+// One reference position at 20 % VAT, worked out by hand: reference order 01 costs 5518.6974, its
+// VAT is 1103.7395 (1103.73948) and the total 6622.4369. The user sees that total in the status
+// bar, in the file saved and opened again, as the registry's cost after an automatic registration
+// and in the report variables.
+TEST_F(OrderWindowTest, TheTotalWithVatIsTheSameWhereverTheUserSeesIt)
+{
+    const TMoney cost = TMoney::Parse(QStringLiteral("5518.6974"));
+    const TMoney vat = TMoney::Parse(QStringLiteral("1103.7395"));
+    const TMoney total = TMoney::Parse(QStringLiteral("6622.4369"));
+    Settings->AutoReg = true;
+    TOrderForm* form = NewWindow();
+    form->Order().No = QStringLiteral("НДС-1");
+    form->NewPosItemClick();
+    EXPECT_EQ(Frame->StatusPanel(2), QStringLiteral("6 622,4369 руб."));
+
+    const QString path = OrderPath("Orders", QStringLiteral("НДС-1.kfo370"));
+    AnswerFileDialogs(path);
+    ASSERT_TRUE(Frame->SaveChild(form));
+    TTable& registry = Dm->T_OrderList;
+    registry.Open();
+    ASSERT_TRUE(registry.Locate(QStringLiteral("No"), QStringLiteral("НДС-1")));
+    EXPECT_EQ(registry.FieldByName(QStringLiteral("Cost")).AsCurrency(), total);
+    registry.Close();
+
+    TokfOrder reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(path));
+    EXPECT_EQ(reopened.TotalCost(), cost);
+    EXPECT_EQ(reopened.TotalNDSSum(), vat);
+    EXPECT_EQ(reopened.TotalWithNDS(), total);
+
+    TDM_Report module;
+    TReport report;
+    module.SetReportObject(&reopened);
+    module.BindReport(report);
+    const auto number = [&](const char* name) {
+        TExprValue value;
+        EXPECT_TRUE(module.GetValue(QString::fromLatin1(name), value)) << name;
+        return value.ToNumber();
+    };
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALCOST"), 5518.6974);
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALNDSSUM"), 1103.7395);
+    EXPECT_DOUBLE_EQ(number("_ORDER_TOTALWITHNDS"), 6622.4369);
+    module.ReleaseReport();
 }
 
 TEST_F(OrderWindowTest, AFailedWriteStopsTheSaveBeforeAnythingElse)

@@ -121,18 +121,52 @@ TEST_F(FittingsDialogTest, SingleSashDisablesTheSecondSashAndNeedsAMainComplect)
     EXPECT_FALSE(position.Flugel1.Complect);
 }
 
-TEST_F(FittingsDialogTest, TwoSashesNeedBothMainComplects)
+// OK without the main complects the position needs names the sash that lacks one and keeps the
+// dialog open; the position stays without fittings.
+TEST_F(FittingsDialogTest, OkNamesTheSashWithoutAMainComplect)
 {
-    TokfConstruction& position = Position(2, 0, {1400.0, {}, {}, {}, {}}); // left sash main
-    EXPECT_FALSE(Run(position, [&](TSetFurnDlg& d) {
-        EXPECT_TRUE(d.LeftFlugelRadio->isChecked());
-        EXPECT_EQ(d.LeftFlugelRadio->text(), QStringLiteral("Левая створка (Главная)"));
-        EXPECT_EQ(d.RightFlugelRadio->text(), QStringLiteral("Правая створка"));
-        EXPECT_TRUE(d.StulpTypeCombo->isEnabled() && d.LatchCombo->isEnabled());
-        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A11")));
-        d.OKBut->click();
-        EXPECT_EQ(Shown(), "Не указан правый комплект фурнитуры!");
-    }));
+    const struct
+    {
+        const char* Case;
+        int Arrangement;
+        bool Left, Right; // which sashes get a main complect
+        const char* Says;
+    } cases[] = {
+        {"one sash, none", 0, false, false, "Не указан комплект фурнитуры!"},
+        {"two sashes, none", 2, false, false, "Не указан левый комплект фурнитуры!"},
+        {"two sashes, left only", 2, true, false, "Не указан правый комплект фурнитуры!"},
+        {"two sashes, right only", 2, false, true, "Не указан левый комплект фурнитуры!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TScriptedMessages::Current().Clear();
+        TokfConstruction& position =
+            c.Arrangement == 0 ? Position(0) : Position(c.Arrangement, 0, {1400.0, {}, {}, {}, {}});
+        EXPECT_FALSE(Run(position, [&](TSetFurnDlg& d) {
+            if (c.Arrangement != 0) {
+                EXPECT_TRUE(d.LeftFlugelRadio->isChecked());
+                EXPECT_EQ(d.LeftFlugelRadio->text(), QStringLiteral("Левая створка (Главная)"));
+                EXPECT_EQ(d.RightFlugelRadio->text(), QStringLiteral("Правая створка"));
+            }
+            const auto chooseFirst = [&] {
+                const QString first =
+                    QString::fromStdString(Drop(d.ComplectCombo, Dm->T_FrnComp).Codes).section(QLatin1Char(','), 0, 0);
+                ASSERT_FALSE(first.isEmpty());
+                EXPECT_TRUE(Choose(d.ComplectCombo, first));
+            };
+            if (c.Left)
+                chooseFirst();
+            if (c.Right) {
+                d.RightFlugelRadio->click();
+                chooseFirst();
+            }
+            d.OKBut->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(Shown(), c.Says);
+        }));
+        EXPECT_FALSE(position.Flugel1.Complect);
+        EXPECT_FALSE(position.Flugel2.Complect);
+    }
 }
 
 TEST_F(FittingsDialogTest, ListsFilterTheirTablesOnlyWhileDroppedDown)
@@ -203,31 +237,32 @@ TEST_F(FittingsDialogTest, DoorLocksFollowTheHandleAndAHandleChangeClearsTheLock
     });
 }
 
+// The window of reference order 02 entered through the dialog: its fittings priced as worked out
+// by hand in data/orders.
 TEST_F(FittingsDialogTest, OkCalculatesTheFittingsAndReopeningChangesNothing)
 {
     TokfConstruction& position = Position(0);
     ASSERT_TRUE(Run(position, [&](TSetFurnDlg& d) {
-        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-L")));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-PO-R")));
         // The sketch shows the roles at once, without a calculation.
         ASSERT_TRUE(d.ScratchConstruction()->Flugel1.Complect);
-        EXPECT_TRUE(d.ScratchConstruction()->Flugel1.Side(2).HandleSide);
+        EXPECT_TRUE(d.ScratchConstruction()->Flugel1.Side(0).HandleSide);
         EXPECT_EQ(d.ScratchConstruction()->Flugel1.Complect->ItemCount(), 0);
-        EXPECT_TRUE(Choose(d.HingeCombo, QStringLiteral("PH100-UN")));
+        EXPECT_TRUE(Choose(d.ColorCombo, QStringLiteral("BL")));
         d.DI->SetValue(QStringLiteral("0=110"), QStringLiteral("Есть"));
         d.UserDefineHeightCheck->click();
         EXPECT_EQ(d.UserDefineHeightEdit->text(), QStringLiteral("700")); // half the sash height
+        d.UserDefineHeightCheck->click();
         d.OKBut->click();
     }));
     ASSERT_TRUE(position.Flugel1.Complect);
     const TokfFurnComp& complect = *position.Flugel1.Complect;
-    EXPECT_EQ(complect.MainComplect, QStringLiteral("K100-PO-L"));
+    EXPECT_EQ(complect.MainComplect, QStringLiteral("K100-PO-R"));
     EXPECT_EQ(complect.HandleComplect, QStringLiteral("H100-OK"));
-    EXPECT_EQ(complect.HingeComplect, QStringLiteral("PH100-UN"));
-    EXPECT_TRUE(complect.UserHeightSet);
-    EXPECT_EQ(complect.UserHandleHeight, 700);
+    EXPECT_FALSE(complect.UserHeightSet);
     EXPECT_EQ(complect.Properties.join(QLatin1Char(' ')).toStdString(), "0=112 0=121 0=131 1=141");
     EXPECT_TRUE(ItemIds(position.Flugel1).contains(QStringLiteral("ZV-65100"))); // the micro-lift chosen
-    EXPECT_GT(position.Price.ToDouble(), 0);
+    EXPECT_EQ(position.Price, TMoney::Parse(QStringLiteral("6486.4402")));
     EXPECT_EQ(position.ProfWidth, 70);
     EXPECT_EQ(Shown(), "");
 
@@ -274,13 +309,16 @@ TEST_F(FittingsDialogTest, EachSashKeepsItsOwnChoice)
     EXPECT_EQ(Stored(position), before);
 }
 
+// The pair of reference order 04; its cost is the price worked out by hand in data/orders.
 TEST_F(FittingsDialogTest, SpecificationListsBothSashesWithTheirCost)
 {
-    TokfConstruction& position = Position(1, 0, {1400.0, 1500.0, {}, {}, {}});
+    TokfConstruction& position = Position(2, 0, {1400.0, 1500.0, {}, {}, {}});
     Run(position, [&](TSetFurnDlg& d) {
-        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A21")));
-        d.LeftFlugelRadio->click();
-        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-P12")));
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-A11")));
+        EXPECT_TRUE(Choose(d.DornCombo, QStringLiteral("201")));
+        d.RightFlugelRadio->click();
+        EXPECT_TRUE(Choose(d.ComplectCombo, QStringLiteral("K100-ST-P22")));
+        EXPECT_TRUE(Choose(d.DornCombo, QStringLiteral("201")));
         d.PC->setCurrentWidget(d.TS_3);
         ASSERT_EQ(d.PC->currentWidget(), d.TS_3);
         const int left = position.Flugel1.Complect->ItemCount();
@@ -294,7 +332,7 @@ TEST_F(FittingsDialogTest, SpecificationListsBothSashesWithTheirCost)
                   "№|Артикул #1|Артикул #2|Длина, мм|Сторона №|Кол.|Наименование|Цена|Стоимость|Комплект|Комментарий");
         EXPECT_EQ(d.ItemListView->item(0, 0)->text(), QStringLiteral("1."));
         EXPECT_EQ(d.ItemListView->item(left + 1, 0)->text(), QStringLiteral("1."));
-        EXPECT_EQ(d.CostPanel->text(), Formats().FormatFloat(position.Price.ToDouble(), 4));
+        EXPECT_EQ(d.CostPanel->text(), QStringLiteral("11549,4398"));
         for (int row = 0; row < d.ItemListView->rowCount(); ++row) {
             if (row == left)
                 continue;
