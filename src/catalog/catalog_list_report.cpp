@@ -14,25 +14,27 @@ const QByteArray Template = R"(<?xml version="1.0" encoding="UTF-8"?>
     <band kind="report-title" height="12">
       <memo left="0" top="0" width="277" height="9" font="Arial 14 bold" align="center">Справочник комплектующих на [DATE #D]</memo>
     </band>
-    <band kind="page-header" height="8">
-      <memo left="0" top="0" width="12" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">№</memo>
-      <memo left="12" top="0" width="38" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Код</memo>
-      <memo left="50" top="0" width="30" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Артикул</memo>
-      <memo left="80" top="0" width="26" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Код изгот.</memo>
-      <memo left="106" top="0" width="112" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Наименование</memo>
-      <memo left="218" top="0" width="14" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Ед.</memo>
-      <memo left="232" top="0" width="27" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Цена</memo>
-      <memo left="259" top="0" width="18" height="8" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Валюта</memo>
+    <band kind="page-header" height="10">
+      <memo left="0" top="0" width="27" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Артикул</memo>
+      <memo left="27" top="0" width="27" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Артикул производителя #1</memo>
+      <memo left="54" top="0" width="27" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Артикул производителя #2</memo>
+      <memo left="81" top="0" width="27" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Артикул производителя #3</memo>
+      <memo left="108" top="0" width="22" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Цена</memo>
+      <memo left="130" top="0" width="14" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Цена</memo>
+      <memo left="144" top="0" width="25" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Ценовая группа</memo>
+      <memo left="169" top="0" width="94" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Наименование</memo>
+      <memo left="263" top="0" width="14" height="10" frame="all" fill="#e6e6e6" align="center" valign="center" font="Arial 8 bold">Ед.изм.</memo>
     </band>
     <band kind="master-data" name="Articles" source="Catalog" height="5" stretch="true">
-      <memo left="0" top="0" width="12" height="5" frame="all" align="right" font="Arial 8" stretch="true">[LINE]</memo>
-      <memo left="12" top="0" width="38" height="5" frame="all" font="Arial 8" stretch="true">[ID]</memo>
-      <memo left="50" top="0" width="30" height="5" frame="all" font="Arial 8" stretch="true">[Article]</memo>
-      <memo left="80" top="0" width="26" height="5" frame="all" font="Arial 8" stretch="true">[ProdArticle]</memo>
-      <memo left="106" top="0" width="112" height="5" frame="all" font="Arial 8" stretch="true">[Name]</memo>
-      <memo left="218" top="0" width="14" height="5" frame="all" align="center" font="Arial 8" stretch="true">[Unit]</memo>
-      <memo left="232" top="0" width="27" height="5" frame="all" align="right" font="Arial 8" stretch="true">[Price #N2]</memo>
-      <memo left="259" top="0" width="18" height="5" frame="all" align="center" font="Arial 8" stretch="true">[CurrencyName]</memo>
+      <memo left="0" top="0" width="27" height="5" frame="all" font="Arial 8" stretch="true">[Article]</memo>
+      <memo left="27" top="0" width="27" height="5" frame="all" font="Arial 8" stretch="true">[ProdArticle]</memo>
+      <memo left="54" top="0" width="27" height="5" frame="all" font="Arial 8" stretch="true">[ProdArticle2]</memo>
+      <memo left="81" top="0" width="27" height="5" frame="all" font="Arial 8" stretch="true">[ProdArticle3]</memo>
+      <memo left="108" top="0" width="22" height="5" frame="all" align="right" font="Arial 8" stretch="true">[Price #N2]</memo>
+      <memo left="130" top="0" width="14" height="5" frame="all" align="center" font="Arial 8" stretch="true">[CurrencyName]</memo>
+      <memo left="144" top="0" width="25" height="5" frame="all" font="Arial 8" stretch="true">[PriceGroupName]</memo>
+      <memo left="169" top="0" width="94" height="5" frame="all" font="Arial 8" stretch="true">[Name]</memo>
+      <memo left="263" top="0" width="14" height="5" frame="all" align="center" font="Arial 8" stretch="true">[Unit]</memo>
     </band>
     <band kind="report-summary" height="8">
       <memo left="0" top="2" width="277" height="6" align="right" font="Arial 9 bold">Всего артикулов: [COUNT]</memo>
@@ -50,7 +52,12 @@ const QByteArray Template = R"(<?xml version="1.0" encoding="UTF-8"?>
 class TCatalogListReport::TRows : public TReportDataSource
 {
 public:
-    TRows(TTable& catalog, TTable& currencies) : Catalog(catalog), Currencies(currencies) {}
+    TRows(TTable& catalog, TTable& currencies, TTable& priceGroups)
+        : Catalog(catalog),
+          Currencies(currencies),
+          PriceGroups(priceGroups)
+    {
+    }
     void First() override { Row = 0; }
     void Next() override { ++Row; }
     bool Eof() const override { return !Catalog.Active() || Row >= Catalog.RecordCount(); }
@@ -60,11 +67,11 @@ public:
         if (Eof())
             return false;
         if (name.compare(QLatin1String("CurrencyName"), Qt::CaseInsensitive) == 0) {
-            const QVariant id = Cell(QStringLiteral("Currency"));
-            const QVariant shortName = Currencies.Active() && !id.isNull()
-                                           ? Currencies.Lookup(QStringLiteral("ID"), id, QStringLiteral("Name"))
-                                           : QVariant();
-            value = shortName.toString();
+            value = Named(Currencies, QStringLiteral("ID"), Cell(QStringLiteral("Currency")));
+            return true;
+        }
+        if (name.compare(QLatin1String("PriceGroupName"), Qt::CaseInsensitive) == 0) {
+            value = Named(PriceGroups, QStringLiteral("GroupID"), Cell(QStringLiteral("PriceGrp")));
             return true;
         }
         const int field = Catalog.Def().FieldIndex(name);
@@ -81,6 +88,13 @@ public:
     }
 
 private:
+    // The name of the row the code stands for in the other table; empty when none.
+    static QString Named(TTable& table, const QString& keyField, const QVariant& code)
+    {
+        return table.Active() && !code.isNull() ? table.Lookup(keyField, code, QStringLiteral("Name")).toString()
+                                                : QString();
+    }
+
     QVariant Cell(const QString& name) const
     {
         const int field = Catalog.Def().FieldIndex(name);
@@ -89,11 +103,13 @@ private:
 
     TTable& Catalog;
     TTable& Currencies;
+    TTable& PriceGroups;
     int Row = 0;
 };
 
-TCatalogListReport::TCatalogListReport(TTable& catalog, TTable& currencies)
-    : Rows(std::make_unique<TRows>(catalog, currencies)), Rep(std::make_unique<TReport>())
+TCatalogListReport::TCatalogListReport(TTable& catalog, TTable& currencies, TTable& priceGroups)
+    : Rows(std::make_unique<TRows>(catalog, currencies, priceGroups)),
+      Rep(std::make_unique<TReport>())
 {
     Rep->LoadFromText(Template, QStringLiteral("Справочник комплектующих"));
     Rep->SetDataSource(QStringLiteral("Catalog"), Rows.get());

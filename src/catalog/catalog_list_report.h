@@ -6,12 +6,12 @@ class TReport;
 class TTable;
 
 // The catalogue list as a report: the rows the catalogue table shows (its filter and order), with
-// code, article numbers, name, unit, price and currency, on landscape sheets. The table's cursor
-// does not move. Use it while the tables stay open.
+// the article, the maker's three article numbers, price, currency, price group, name and unit, on
+// landscape sheets. The table's cursor does not move. Use it while the tables stay open.
 class TCatalogListReport
 {
 public:
-    TCatalogListReport(TTable& catalog, TTable& currencies);
+    TCatalogListReport(TTable& catalog, TTable& currencies, TTable& priceGroups);
     ~TCatalogListReport();
     TCatalogListReport(const TCatalogListReport&) = delete;
     TCatalogListReport& operator=(const TCatalogListReport&) = delete;

@@ -668,14 +668,18 @@ bool TDM_Report::CallFunction(const QString& name, const QStringList& arguments,
         }
         if (separator.isEmpty())
             separator = QStringLiteral("\r\n");
+        // One piece per field token of each property, each only once: the properties of a complect
+        // often share their group name.
         QStringList pieces;
         for (const QString& raw : Tokens(ids)) {
             const QString id = raw.trimmed();
             if (id.isEmpty() || KeyedValue(*props, QStringLiteral("ID"), id, QStringLiteral("ID")).isNull())
                 continue;
-            const QString piece = FieldList(*props, QStringLiteral("ID"), id, Tokens(fields));
-            if (!pieces.contains(piece))
-                pieces << piece;
+            for (const QString& token : Tokens(fields)) {
+                const QString piece = FieldList(*props, QStringLiteral("ID"), id, {token});
+                if (!pieces.contains(piece))
+                    pieces << piece;
+            }
         }
         result = pieces.join(separator);
     } else if (upper == QLatin1String("_REPLACESTR")) {

@@ -259,7 +259,8 @@ void TOrderPropDlg::accept()
 
 bool TOrderPropDlg::CheckClose()
 {
-    if (OrderNoEdit->text().isEmpty()) {
+    // Blanks are no number, as in the selection's header: the user hears so here, not at saving.
+    if (OrderNoEdit->text().trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("Не указан номер заказа!"));
         Tabs->setCurrentIndex(0);
         OrderNoEdit->setFocus();

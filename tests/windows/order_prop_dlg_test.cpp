@@ -91,18 +91,15 @@ TEST_F(OrderPropDlgTest, NumberChecksOnOk)
     EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Warning"));
     EXPECT_EQ(Dialog.Tabs->currentIndex(), 0);
 
-    TScriptedMessages::Current().Clear();
-    Dialog.OrderNoEdit->clear();
-    EXPECT_FALSE(Dialog.CheckClose());
-    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Не указан номер заказа!")});
-
-    // Blanks pass the check and are stored as an empty number, which saving refuses.
-    TScriptedMessages::Current().Clear();
-    Dialog.OrderNoEdit->setText(QStringLiteral("   "));
-    EXPECT_TRUE(Dialog.CheckClose());
-    TokfOrder order;
-    Dialog.Apply(order);
-    EXPECT_EQ(order.No, QString());
+    // No number and a number of blanks alike are refused, as in the selection's header.
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        TScriptedMessages::Current().Clear();
+        Dialog.Tabs->setCurrentIndex(2);
+        Dialog.OrderNoEdit->setText(blank);
+        EXPECT_FALSE(Dialog.CheckClose());
+        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Не указан номер заказа!")});
+        EXPECT_EQ(Dialog.Tabs->currentIndex(), 0);
+    }
 }
 
 TEST_F(OrderPropDlgTest, ApplyTrimsStoresKeysAndReportsPriceSettings)

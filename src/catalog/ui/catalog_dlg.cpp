@@ -131,7 +131,7 @@ void TCatalogDlg::PrintButClick()
     Grid->CommitEdit();
     if (!Model->PostPending())
         return;
-    TCatalogListReport list(Dm.T_Catalog, Dm.T_Currency);
+    TCatalogListReport list(Dm.T_Catalog, Dm.T_Currency, Dm.T_PriceGrp);
     std::optional<TPreparedReport> prepared;
     try {
         prepared = PrepareReportWithProgress(list.Report(), this);

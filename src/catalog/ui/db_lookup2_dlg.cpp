@@ -110,6 +110,7 @@ bool TDBLookup2Dlg::Execute(TTable& table, const QString& keyField, const QStrin
     Memo->setText(prompt);
 
     TTableState state(table);
+    RefreshForChooser(table);
     if (!filter.isEmpty()) {
         table.SetFiltered(false);
         table.SetFilter(filter);

@@ -39,3 +39,9 @@ void TTableState::Restore() noexcept
         // Nothing sensible is left to do: the table stays as the dialog left it.
     }
 }
+
+void RefreshForChooser(TTable& table)
+{
+    if (table.Active() && table.State() == TDataSetState::Browse)
+        table.Refresh();
+}

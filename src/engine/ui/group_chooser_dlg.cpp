@@ -202,6 +202,7 @@ bool TGroupChooserDlg::Run(TTable& table, const QString& keyField, const QString
     Linked = linked;
     SelectedKey.clear();
     TTableState state(table);
+    RefreshForChooser(table);
 
     QList<TGridColumn> gridColumns;
     for (const QString& field : columns.isEmpty() ? QStringList{keyField} : columns) {

@@ -165,15 +165,21 @@ TEST_F(CatalogDlg, PrintPreviewsTheListAsTheGridShowsIt)
         for (const TPreparedPage& page : report.Pages)
             for (const auto& view : page.Objects)
                 if (const auto* memo = dynamic_cast<const TMemoView*>(view.get()))
-                    shown << memo->ShownText();
+                    shown << QString(memo->ShownText()).replace(QLatin1Char('\n'), QLatin1Char(' ')); // lines as wrapped
     };
     ASSERT_TRUE(dlg.PrintBut->isEnabled());
     QTest::mouseClick(dlg.PrintBut, Qt::LeftButton);
     EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(shown.contains(QStringLiteral("A-100")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Петля верхняя, \"NT\"")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("12,35")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("EUR")));
+    // The title row, then the row of A-100: price 12.3456 in euros, price group 1 ("Основная").
+    const qsizetype titles = shown.indexOf(QStringLiteral("Артикул"));
+    ASSERT_GE(titles, 0);
+    EXPECT_EQ(shown.mid(titles, 9),
+              QStringList({"Артикул", "Артикул производителя #1", "Артикул производителя #2",
+                           "Артикул производителя #3", "Цена", "Цена", "Ценовая группа", "Наименование", "Ед.изм."}));
+    const qsizetype row = shown.indexOf(QStringLiteral("A-100"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(shown.mid(row, 9),
+              QStringList({"A-100", "P100", "P100-2", "", "12,35", "EUR", "Основная", "Петля верхняя, \"NT\"", "шт"}));
     EXPECT_FALSE(shown.contains(QStringLiteral("A-102"))); // group 2, filtered out
     EXPECT_TRUE(shown.contains(QStringLiteral("Всего артикулов: %1").arg(catalog.RecordCount())));
     EXPECT_EQ(Current("ID"), current);

@@ -56,6 +56,35 @@ TEST_F(LookupDlg, TheTableStaysWhereTheCursorStoodWhicheverWayItCloses)
     }
 }
 
+// With a shared catalogue server another seat may have changed the rows since they were read: the
+// list shows them as the store holds them when it opens.
+TEST_F(LookupDlg, OpensOnTheRowsAsTheStoreHoldsThemNow)
+{
+    {
+        TDM other; // the other seat, on the same catalogue
+        other.ConnectCatalog(Dir.filePath(QStringLiteral("cat")));
+        TTable& rows = other.T_Catalog;
+        rows.Open();
+        ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), QStringLiteral("A101")));
+        rows.Edit();
+        rows.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Изменена на другом месте"));
+        rows.Post();
+        rows.Close();
+    }
+    QStringList names;
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TDBLookup2Dlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        for (int row = 0; row < dlg->Grid->model()->rowCount(); ++row)
+            names << dlg->Grid->model()->index(row, 1).data().toString();
+        dlg->CancelBut->click();
+    });
+    TDBLookup2Dlg dlg;
+    dlg.Execute(Dm.T_Catalog, QStringLiteral("ID"), {}, {}, {}, {}, {QStringLiteral("ID"), QStringLiteral("Name")});
+    EXPECT_TRUE(names.contains(QStringLiteral("Изменена на другом месте")))
+        << names.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(LookupDlg, PromptCaptionColumnsAndF3)
 {
     OnNextModal([](QWidget* w) {

@@ -74,6 +74,56 @@ TEST_F(Choosers, ComplectTreeAndItsFilters)
     EXPECT_EQ(Dm->T_FrnComp.RecordCount(), 43);
 }
 
+// With a shared catalogue server another seat may have changed the rows since they were read:
+// the complect chooser and the article chooser show them as the store holds them when they open.
+TEST_F(Choosers, OpenOnTheRowsAsTheStoreHoldsThemNow)
+{
+    const auto rename = [](const char* table, const QString& id, const QString& name) {
+        TDM other; // the other seat, on the same catalogue
+        other.ConnectCatalog(Dir->filePath(QStringLiteral("cat")));
+        TTable& rows = QString::fromLatin1(table) == QLatin1String("FrnComp") ? other.T_FrnComp : other.T_Catalog;
+        rows.Open();
+        if (!rows.Locate(QStringLiteral("ID"), id)) {
+            ADD_FAILURE() << id.toStdString() << " not in the catalogue";
+            return QString();
+        }
+        const QString before = rows.FieldByName(QStringLiteral("Name")).AsString();
+        rows.Edit();
+        rows.FieldByName(QStringLiteral("Name")).SetAsString(name);
+        rows.Post();
+        rows.Close();
+        return before;
+    };
+    const auto shownNames = [](QWidget* w) {
+        QStringList names;
+        if (auto* grid = w->findChild<TDataGrid*>())
+            names = Column(grid->model(), 0);
+        return names;
+    };
+
+    const QString complect = rename("FrnComp", QStringLiteral("K100-PO-L"), QStringLiteral("Изменен на другом месте"));
+    QStringList complects;
+    OnNextModal([&](QWidget* w) {
+        complects = shownNames(w);
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    TSelectComplectDlg complectDlg;
+    complectDlg.Execute(Dm->T_FrnComp, QStringLiteral("ID"), QString(), 0, 0, {}, {QStringLiteral("Name")});
+    rename("FrnComp", QStringLiteral("K100-PO-L"), complect);
+    EXPECT_TRUE(complects.contains(QStringLiteral("Изменен на другом месте")));
+
+    const QString article = rename("Catalog", QStringLiteral("ZV-10215"), QStringLiteral("Изменен на другом месте"));
+    QStringList articles;
+    OnNextModal([&](QWidget* w) {
+        articles = shownNames(w);
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    TSelectArticleDlg articleDlg;
+    articleDlg.Execute(Dm->T_Catalog, QStringLiteral("ID"), {}, 0, 0, {}, {}, {}, {QStringLiteral("Name")});
+    rename("Catalog", QStringLiteral("ZV-10215"), article);
+    EXPECT_TRUE(articles.contains(QStringLiteral("Изменен на другом месте")));
+}
+
 TEST_F(Choosers, ArticleTreeFiltersRangesAndGroups)
 {
     struct TCase

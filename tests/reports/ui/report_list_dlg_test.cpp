@@ -195,6 +195,36 @@ TEST_P(ReportGroupPrint, AMissingTemplateAsksWhetherToGoOn)
 INSTANTIATE_TEST_SUITE_P(Answers, ReportGroupPrint,
                          ::testing::Values(TGroupCase{1, 2}, TGroupCase{2, 1}, TGroupCase{0, 1}));
 
+// A template that cannot be loaded is reported with its cause, and a group run asks whether to go
+// on: "Продолжить" prints the next marked template.
+TEST_F(ReportListDlgTest, ATemplateThatFailsToLoadIsReportedAndTheGroupGoesOn)
+{
+    AddReport(QStringLiteral("Испорченный"), QStringLiteral("broken.xml"), 1, 1, OrderReportGroup, 1, false);
+    {
+        QFile broken(Folder.filePath(QStringLiteral("broken.xml")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("<diravir-report><page size=");
+    }
+    AddReport(QStringLiteral("Целый"), QStringLiteral("whole.xml"), 1, 1);
+    auto dlg = Open({&Order, nullptr});
+    dlg->Grid->setCurrentIndex(dlg->Grid->model()->index(0, 2));
+    dlg->PreviewButClick();
+    EXPECT_TRUE(Previewed.isEmpty());
+    ASSERT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
+    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Error"));
+    const QString said = TScriptedMessages::Current().Texts().first();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Ошибка подготовки отчета\r\n[")) && said.endsWith(QLatin1Char(']')))
+        << said.toStdString();
+
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(1); // "Продолжить"
+    dlg->PrintGroupButClick();
+    EXPECT_EQ(Printed, std::vector<TPrinted>({{QStringLiteral("Целый П-5"), 1}}));
+    ASSERT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
+    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Question"));
+    EXPECT_EQ(TScriptedMessages::Current().Texts().first(), QStringLiteral("Ошибка печати группы отчетов!\r\n") + said);
+}
+
 TEST_F(ReportListDlgTest, NothingMarkedPrintsNothingAndAMissingFileIsNamed)
 {
     AddReport(QStringLiteral("Счет"), QStringLiteral("invoice.xml"), 0, 1);
