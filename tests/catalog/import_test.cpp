@@ -63,6 +63,7 @@ TEST(CatalogImport, ReportsTablesAndUnknownColumns)
 // (and the line), the previous catalogue stays, and nothing of the new one is left behind.
 TEST(CatalogImport, AFailedImportLeavesThePreviousCatalogue)
 {
+    REQUIRE_SHARED_FIXTURES(); // the damaged Paradox tables are made from one of them
     QTemporaryDir dir;
     const QString src = CopyMinimal(dir);
     const QString cat = dir.filePath(QStringLiteral("cat"));

@@ -82,8 +82,9 @@ TEST_F(OrderListFormTest, ShowsTheRegistryWithItsCommandsAndTheDetailsOfTheCurre
     note->setText(QStringLiteral("позвонить"));
     emit note->editingFinished();
     form->Tabs()->setCurrentIndex(0);
+    // The rows follow their numbers without letter case: a-7, B-2, C-3.
     EXPECT_EQ(Stored(Registry(), QStringLiteral("Note")),
-              (QStringList{QString(), QString(), QStringLiteral("позвонить")}));
+              (QStringList{QStringLiteral("позвонить"), QString(), QString()}));
 }
 
 TEST_F(OrderListFormTest, RegistersChosenFilesThroughTheOrdersDialog)
