@@ -97,6 +97,8 @@ public:
     void CloseAllItemClick();
     void MinimizeAll();
     void UpdateMenuItems();
+    // The active child's commands on the frame's items and tool bars.
+    void ShowChildCommands(const TChildCommands& commands);
 
     // Deferred actions: run after the current event, in posting order.
     void PostDeferred(int message);

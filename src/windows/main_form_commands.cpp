@@ -363,6 +363,22 @@ void TMainForm::UpdateMenuItems()
     ShowNewShortcut();
 }
 
+void TMainForm::ShowChildCommands(const TChildCommands& commands)
+{
+    for (QAction* save : {SaveItem, SaveAllItem, SaveButAct})
+        save->setEnabled(commands.Save);
+    SaveAsItem->setEnabled(commands.SaveAs);
+    PrintButAct->setEnabled(commands.Print);
+    OrderPropBut->setEnabled(commands.Header);
+    NewPosBut->setEnabled(commands.NewPosition);
+    EditPosBut->setEnabled(commands.EditPosition);
+    DeletePosBut->setEnabled(commands.DeletePosition);
+    RegistrateOrderBut->setEnabled(commands.Register);
+    OpenRegOrderBut->setEnabled(commands.OpenRegistered);
+    DeleteRegOrderBut->setEnabled(commands.DeleteRegistered);
+    MoveToArchiveBut->setEnabled(commands.MoveToArchive);
+}
+
 void TMainForm::ShowOrderToolBar()
 {
     OrderLstToolBar->hide();
