@@ -296,7 +296,10 @@ bool TokfOrder::LoadFromFile(const QString& fileName, bool& converted)
         return false;
     try {
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, converted);
+        if (!Read(stream, converted))
+            return false;
+        CheckStreamEnd(stream);
+        return true;
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(%1)").arg(ErrorText(e)));
         return false;

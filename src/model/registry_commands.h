@@ -43,9 +43,10 @@ int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::funct
 // the file is missing, holds another number, or the store refused the row.
 bool RefreshRegistryRow(TTable& table, const QString& number);
 
-// Deletes the rows (in this order), then keeps, recycles or archives their order files. A failure
-// stops the deletion: the rows deleted stay deleted and no file is moved. Rows another copy
-// deleted meanwhile are skipped. The number of rows deleted.
+// Deletes the rows (in this order), keeping, recycling or archiving the order file of each first:
+// a row whose file could not be moved stays (after the message) and the next follows. A row the
+// store refuses to delete stops the run, its file moved back. Rows another copy deleted meanwhile
+// are skipped. The number of rows deleted.
 int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files);
 
 // Moves to the row of the number as stored; false when there is none.

@@ -341,7 +341,10 @@ bool TokfOrderSelection::LoadFromFile(const QString& fileName, bool& converted)
         return false;
     try {
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, converted);
+        if (!Read(stream, converted))
+            return false;
+        CheckStreamEnd(stream);
+        return true;
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(ErrorText(e)));
         return false;

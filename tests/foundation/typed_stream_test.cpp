@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "foundation/error.h"
@@ -137,6 +138,17 @@ TEST(SpecStream, DamagedInputFailsCleanly)
     EXPECT_THROW(negative.ReadString(), TStreamError);
     TSpecStream foreignTag(Hex("09000000000000000000000000000000"));
     EXPECT_THROW(foreignTag.ReadInteger(), TStreamError);
+    // A zeroed cell inside the stream is damage for every kind; only the end reads as zero.
+    const std::function<void(TSpecStream&)> reads[] = {
+        [](TSpecStream& s) { s.ReadInteger(); },  [](TSpecStream& s) { s.ReadByte(); },
+        [](TSpecStream& s) { s.ReadBoolean(); },  [](TSpecStream& s) { s.ReadDouble(); },
+        [](TSpecStream& s) { s.ReadCurrency(); }, [](TSpecStream& s) { s.ReadDate(); }};
+    for (const auto& read : reads) {
+        TSpecStream zeroed(Hex("00000000000000000000000000000000"));
+        EXPECT_THROW(read(zeroed), TStreamError);
+        TSpecStream atEnd(Hex("000000"));
+        EXPECT_NO_THROW(read(atEnd));
+    }
     TSpecStream tooBig(Hex("0500000000000000000000000000f07f")); // +inf
     EXPECT_THROW(tooBig.ReadInteger(), TStreamError);
     EXPECT_TRUE(boxes.Shown().empty());

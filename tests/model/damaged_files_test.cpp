@@ -113,6 +113,10 @@ TEST(DamagedOrderFile, ValuesOutsideWhatTheModelAllowsAreRefused)
         {"sash width", IntCell(13000), IntCell(1999999), {}, "Недопустимый размер створки: 199399.9 x 1400 мм", false},
         {"corner count", IntCell(4), IntCell(2), ByteCell(0), "Недопустимое число углов створки: 2"},
         {"handle height", IntCell(700), IntCell(5000000), {}, "HandleHeight = 5000000"},
+        // A zeroed block: no writer stores an empty cell, and read as 0 it would drop the VAT.
+        {"zeroed VAT rate", DoubleCell(18.5), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
+        {"zeroed pieces", IntCell(777), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
+        {"zeroed date", DateCell(45000), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
     };
     for (const TDamage& d : cases)
         ExpectRefused(good, d, path, [](const QString& p) { return TokfOrder().LoadFromFile(p); },
@@ -170,6 +174,7 @@ TEST(DamagedSelectionFile, ValuesOutsideWhatTheModelAllowsAreRefused)
         {"round mode", ByteCell(1), ByteCell(3), {}, "RoundMode = 3"},
         {"VAT rate", DoubleCell(18.5), DoubleCell(1e308), {}, "NDSTax = 1e+308"},
         {"pieces", IntCell(777), IntCell(-1), {}, "Number = -1"},
+        {"zeroed VAT rate", DoubleCell(18.5), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
         {"reference outside the orders folder", inside, QByteArray("%..\\..\\X.KF"), {}, "ведёт за пределы папки заказов"},
     };
     for (const TDamage& d : cases)
@@ -207,5 +212,45 @@ TEST(OrderFile, NothingIsSavedThatCouldNotBeReadOrShown)
         ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
         EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
         EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+// A whole file with anything after its end (a second file glued on, a block of another) is
+// refused too, saying how much and from where; no older writer leaves bytes there.
+TEST(DamagedFiles, BytesAfterTheEndAreRefused)
+{
+    TokfOrder order;
+    TokfOrderSelection selection;
+    selection.No = QStringLiteral("S1");
+    const QByteArray orderBytes = StoredBytes(SampleOrder(order));
+    const QByteArray selectionBytes = StoredBytes(selection);
+    QTemporaryDir dir;
+    struct TCase
+    {
+        QString Path;
+        QByteArray Bytes;
+        std::function<bool(const QString&)> Load;
+        QString Message;
+    } const cases[] = {
+        {dir.filePath(QStringLiteral("o.kfo370")), orderBytes,
+         [](const QString& p) { return TokfOrder().LoadFromFile(p); }, QStringLiteral("Ошибка загрузки заказа!\r\n(")},
+        {dir.filePath(QStringLiteral("s.kfs370")), selectionBytes,
+         [](const QString& p) { return TokfOrderSelection().LoadFromFile(p); },
+         QStringLiteral("Ошибка загрузки выборки!\r\n(")},
+    };
+    for (const TCase& c : cases) {
+        for (const QByteArray& tail : {QByteArray(1, '\0'), QByteArray(16, '\0'), QByteArray("x\r\n")}) {
+            WriteFile(c.Path, c.Bytes + tail);
+            TScriptedMessages::Current().Clear();
+            EXPECT_FALSE(c.Load(c.Path)) << c.Path.toStdString();
+            ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
+            EXPECT_EQ(TScriptedMessages::Current().Texts().front(),
+                      c.Message +
+                          QStringLiteral("После конца данных в файле лишние байты: %1 (с позиции %2), файл поврежден)")
+                              .arg(tail.size())
+                              .arg(c.Bytes.size()));
+        }
+        WriteFile(c.Path, c.Bytes);
+        EXPECT_TRUE(c.Load(c.Path));
     }
 }

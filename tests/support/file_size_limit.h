@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QtGlobal>
-#include <csignal>
+
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
 
-// Lets the process write no file larger than `bytes` while it lives (root included), so that
-// writing an existing file's new content fails half-way: the write fails (EFBIG) instead of
-// the process being stopped.
+// Lets the process write no file larger than `bytes` while it lives (root included): a full disk
+// for one test, without mounting anything. A write past the limit fails with EFBIG, or is cut
+// short, instead of ending the process.
 class TFileSizeLimit
 {
 public:
