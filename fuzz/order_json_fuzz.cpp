@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         order.Write(first);
         first.Seek(0);
         TokfOrder again;
-        bool converted = false;
-        if (!again.Read(first, converted))
+        if (!again.Read(first).Ok())
             std::abort();
         TSpecStream second;
         again.Write(second);

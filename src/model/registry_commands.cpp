@@ -52,11 +52,13 @@ bool FindNumber(TTable& table, const QString& number)
 
 enum class TOutcome { Added, Skipped, Aborted };
 
-TOutcome RegisterOrderFile(TTable& table, const QString& path)
+TOutcome RegisterOrderFile(TTable& table, const QString& path, const std::function<bool(const QString&)>& goOn)
 {
     TokfOrder order;
-    if (!order.LoadFromFile(path))
+    if (const TFileResult loaded = order.LoadFromFile(path); !loaded) {
+        ShowError(loaded.Message);
         return TOutcome::Skipped;
+    }
     if (order.No.isEmpty()) {
         ShowError(QStringLiteral("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
         return TOutcome::Skipped;
@@ -95,10 +97,8 @@ TOutcome RegisterOrderFile(TTable& table, const QString& path)
             ShowError(AlreadyRegistered(order.No));
             return TOutcome::Skipped;
         }
-        return ShowConfirmOrAbort(
-                   QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?").arg(reason))
-                   ? TOutcome::Skipped
-                   : TOutcome::Aborted;
+        const QString failure = QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)").arg(reason);
+        return goOn && goOn(failure) ? TOutcome::Skipped : TOutcome::Aborted;
     }
 }
 
@@ -135,7 +135,8 @@ void SetOrderRowFields(TTable& table, const TokfOrder& order)
     table.FieldByName(QStringLiteral("Currency")).SetAsInteger(order.Currency);
 }
 
-int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress)
+int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress,
+                       const std::function<bool(const QString&)>& goOn)
 {
     TWaitGuard wait;
     TControlsOff off(table);
@@ -145,7 +146,7 @@ int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::funct
     for (int i = 0; i < paths.size(); ++i) {
         if (progress && !progress(i))
             break;
-        const TOutcome outcome = RegisterOrderFile(table, paths.at(i));
+        const TOutcome outcome = RegisterOrderFile(table, paths.at(i), goOn);
         if (outcome == TOutcome::Aborted)
             break;
         // A long run would otherwise keep every row twice, in the file and in its log.
@@ -166,10 +167,14 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
         return false;
     }
     TokfOrder order;
+    TFileResult loaded;
     {
         TWaitGuard wait;
-        if (!order.LoadFromFile(path))
-            return false;
+        loaded = order.LoadFromFile(path);
+    }
+    if (!loaded) {
+        ShowError(loaded.Message);
+        return false;
     }
     if (order.No != number) {
         ShowError(QStringLiteral("Изменился номер заказ, обновить данные невозможно!\r\nПеререгистрируйте заказ."));

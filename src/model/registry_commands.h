@@ -30,12 +30,13 @@ QString RegisteredOrderPath(const QString& reference);
 // Currency; the table is in edit or insert.
 void SetOrderRowFields(TTable& table, const TokfOrder& order);
 
-// Registers the order files one after another: each is loaded (with the loader's messages) and
-// appended unless it has no number or its number is registered already (either is reported and
-// the next file follows). A row the store refuses asks whether to go on. `progress` hears the
-// index of each file before it is read and stops the run by returning false. The number of rows
-// added.
-int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress = {});
+// Registers the order files one after another: each is loaded and appended unless it cannot be
+// read, has no number or its number is registered already (each is reported and the next file
+// follows). After a row the store refuses, `goOn` hears the failure and tells whether the next
+// files follow; without it the run stops there. `progress` hears the index of each file before
+// it is read and stops the run by returning false. The number of rows added.
+int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress = {},
+                       const std::function<bool(const QString& failure)>& goOn = {});
 
 // Rows are named by their order number, as stored: the registry is unique by number.
 

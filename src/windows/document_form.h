@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "export/ui/dealer_exports.h"
+#include "model/file_result.h"
 #include "model/pricing.h"
 #include "reports/report_list.h"
 #include "windows/child_window.h"
@@ -108,13 +109,13 @@ protected:
     virtual void MoveInDocument(int from, int to) = 0;
     virtual void HeaderClicked(int /*section*/) {}
     virtual void Export(TExportFormat format) = 0;
-    virtual bool ReadFile(const QString& path, bool& converted) = 0;
+    virtual TFileResult ReadFile(const QString& path, TOlderVersions older) = 0;
     virtual void FileLoaded() {}
     // Saving: the file a chosen path is saved to, whether the number may be saved, the writing,
     // what follows a save, and the texts that differ.
     virtual QString TargetFile(const QString& chosen) const;
     virtual bool NumberAccepted() { return true; }
-    virtual bool WriteFile(const QString& path) = 0;
+    virtual TFileResult WriteFile(const QString& path) = 0;
     // A save as, or a save under a new number, wrote the document.
     virtual void NumberSaved() {}
     virtual void DocumentSaved() {}

@@ -96,7 +96,10 @@ void TOrderForm::Request(int message)
         RecalcItemClick();
 }
 
-bool TOrderForm::ReadFile(const QString& path, bool& converted) { return OrderObject->LoadFromFile(path, converted); }
+TFileResult TOrderForm::ReadFile(const QString& path, TOlderVersions older)
+{
+    return OrderObject->LoadFromFile(path, older);
+}
 
 void TOrderForm::FileLoaded()
 {
@@ -130,7 +133,7 @@ bool TOrderForm::NumberAccepted()
     return true;
 }
 
-bool TOrderForm::WriteFile(const QString& path) { return OrderObject->SaveToFile(path); }
+TFileResult TOrderForm::WriteFile(const QString& path) { return OrderObject->SaveToFile(path); }
 
 void TOrderForm::NumberSaved()
 {

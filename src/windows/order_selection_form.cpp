@@ -95,12 +95,12 @@ void TOrderSelectionForm::Request(int message)
         AddMarkedOrders();
 }
 
-bool TOrderSelectionForm::ReadFile(const QString& path, bool& converted)
+TFileResult TOrderSelectionForm::ReadFile(const QString& path, TOlderVersions older)
 {
-    return SelectionObject->LoadFromFile(path, converted);
+    return SelectionObject->LoadFromFile(path, older);
 }
 
-bool TOrderSelectionForm::WriteFile(const QString& path) { return SelectionObject->SaveToFile(path); }
+TFileResult TOrderSelectionForm::WriteFile(const QString& path) { return SelectionObject->SaveToFile(path); }
 
 QString TOrderSelectionForm::CloseQuestion() const { return QStringLiteral("Сохранить выборку?"); }
 

@@ -65,8 +65,8 @@ private:
     void MoveInDocument(int from, int to) override;
     void HeaderClicked(int section) override;
     void Export(TExportFormat format) override;
-    bool ReadFile(const QString& path, bool& converted) override;
-    bool WriteFile(const QString& path) override;
+    TFileResult ReadFile(const QString& path, TOlderVersions older) override;
+    TFileResult WriteFile(const QString& path) override;
     QString CloseQuestion() const override;
     QString RenameQuestion() const override;
     QString MoveFailedText() const override;

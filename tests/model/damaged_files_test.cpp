@@ -68,7 +68,7 @@ struct TDamage
 // Loads the changed bytes: false, one message, the load message first, the reason and the
 // position of the changed cell in it.
 void ExpectRefused(const QByteArray& good, const TDamage& d, const QString& path,
-                   const std::function<bool(const QString&)>& load, const QString& loadMessage)
+                   const std::function<TFileResult(const QString&)>& load, const QString& loadMessage)
 {
     const qsizetype at = good.indexOf(d.Prefix + d.Find);
     ASSERT_GE(at, 0) << d.What;
@@ -76,14 +76,13 @@ void ExpectRefused(const QByteArray& good, const TDamage& d, const QString& path
     QByteArray bytes = good;
     bytes.replace(cellAt, d.Find.size(), d.Replace);
     WriteFile(path, bytes);
-    TScriptedMessages::Current().Clear();
-    EXPECT_FALSE(load(path)) << d.What;
-    const QStringList texts = TScriptedMessages::Current().Texts();
-    ASSERT_EQ(texts.size(), 1) << d.What;
-    EXPECT_TRUE(texts.front().startsWith(loadMessage)) << texts.front().toStdString();
-    EXPECT_TRUE(texts.front().contains(QString::fromUtf8(d.Message))) << d.What << ": " << texts.front().toStdString();
+    const TFileResult result = load(path);
+    EXPECT_FALSE(result) << d.What;
+    const QString text = result.Message;
+    EXPECT_TRUE(text.startsWith(loadMessage)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(d.Message))) << d.What << ": " << text.toStdString();
     if (d.AtTheCell && d.Find.size() == 16)
-        EXPECT_TRUE(texts.front().contains(QStringLiteral("позиция %1").arg(cellAt))) << d.What << ": " << texts.front().toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("позиция %1").arg(cellAt))) << d.What << ": " << text.toStdString();
 }
 
 } // namespace
@@ -140,18 +139,14 @@ TEST(DamagedOrderFile, ForeignFilesAreNamedForWhatTheyAreNot)
     for (const TCase& c : cases) {
         const QString path = dir.filePath(QStringLiteral("f.kfo370"));
         WriteFile(path, c.Bytes);
-        TScriptedMessages::Current().Clear();
-        EXPECT_FALSE(TokfOrder().LoadFromFile(path)) << c.What;
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1) << c.What;
-        EXPECT_EQ(TScriptedMessages::Current().Texts().front(),
-                  QStringLiteral("Ошибка загрузки заказа!\r\n(Файл не является файлом заказа)"))
-            << c.What;
+        const TFileResult result = TokfOrder().LoadFromFile(path);
+        EXPECT_FALSE(result) << c.What;
+        EXPECT_EQ(result.Message, QStringLiteral("Ошибка загрузки заказа!\r\n(Файл не является файлом заказа)")) << c.What;
     }
     // A folder is not a file that cannot be found.
-    TScriptedMessages::Current().Clear();
-    EXPECT_FALSE(TokfOrder().LoadFromFile(dir.path()));
-    ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().endsWith(QStringLiteral("это папка, а не файл)")));
+    const TFileResult folder = TokfOrder().LoadFromFile(dir.path());
+    EXPECT_FALSE(folder);
+    EXPECT_TRUE(folder.Message.endsWith(QStringLiteral("это папка, а не файл)")));
 }
 
 TEST(DamagedSelectionFile, ValuesOutsideWhatTheModelAllowsAreRefused)
@@ -207,10 +202,9 @@ TEST(OrderFile, NothingIsSavedThatCouldNotBeReadOrShown)
         TokfOrder changed;
         SampleOrder(changed);
         damages[i](changed);
-        TScriptedMessages::Current().Clear();
-        EXPECT_FALSE(changed.SaveToFile(path)) << "damage " << i;
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-        EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
+        const TFileResult saved = changed.SaveToFile(path);
+        EXPECT_FALSE(saved) << "damage " << i;
+        EXPECT_TRUE(saved.Message.startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
         EXPECT_EQ(ReadFile(path), before);
     }
 }
@@ -229,7 +223,7 @@ TEST(DamagedFiles, BytesAfterTheEndAreRefused)
     {
         QString Path;
         QByteArray Bytes;
-        std::function<bool(const QString&)> Load;
+        std::function<TFileResult(const QString&)> Load;
         QString Message;
     } const cases[] = {
         {dir.filePath(QStringLiteral("o.kfo370")), orderBytes,
@@ -241,10 +235,9 @@ TEST(DamagedFiles, BytesAfterTheEndAreRefused)
     for (const TCase& c : cases) {
         for (const QByteArray& tail : {QByteArray(1, '\0'), QByteArray(16, '\0'), QByteArray("x\r\n")}) {
             WriteFile(c.Path, c.Bytes + tail);
-            TScriptedMessages::Current().Clear();
-            EXPECT_FALSE(c.Load(c.Path)) << c.Path.toStdString();
-            ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-            EXPECT_EQ(TScriptedMessages::Current().Texts().front(),
+            const TFileResult loaded = c.Load(c.Path);
+            EXPECT_FALSE(loaded) << c.Path.toStdString();
+            EXPECT_EQ(loaded.Message,
                       c.Message +
                           QStringLiteral("После конца данных в файле лишние байты: %1 (с позиции %2), файл поврежден)")
                               .arg(tail.size())

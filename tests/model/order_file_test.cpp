@@ -46,9 +46,7 @@ TEST(OrderFile, SaveAndLoadKeepEverything)
     EXPECT_EQ(order.Version, OrderFormatVersion());
 
     TokfOrder back;
-    bool converted = true;
-    ASSERT_TRUE(back.LoadFromFile(path, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(back.LoadFromFile(path).Status, TFileStatus::Done);
     EXPECT_EQ(back.Material, 0);
     EXPECT_EQ(back.Notes, order.Notes);
     EXPECT_EQ(StoredBytes(back), StoredBytes(order));
@@ -69,7 +67,7 @@ TEST(OrderFile, AFailedSaveOverTheFileKeepsThePreviousOne)
     const struct
     {
         const char* Name;
-        std::function<bool(const QString&)> Save;
+        std::function<TFileResult(const QString&)> Save;
         std::function<void()> Grow;
         const char* Says;
     } cases[] = {
@@ -93,25 +91,24 @@ TEST(OrderFile, AFailedSaveOverTheFileKeepsThePreviousOne)
         SCOPED_TRACE(c.Name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.Name));
-        ASSERT_TRUE(c.Save(path));
+        ASSERT_TRUE(c.Save(path).Ok());
         QFile saved(path);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         const QByteArray before = saved.readAll();
         saved.close();
         c.Grow();
-        TScriptedMessages::Current().Clear();
+        TFileResult failed;
         {
             TFileSizeLimit limit(before.size() + 1024);
-            EXPECT_FALSE(c.Save(path));
+            failed = c.Save(path);
         }
-        const QStringList texts = TScriptedMessages::Current().Texts();
-        ASSERT_EQ(texts.size(), 1);
-        EXPECT_TRUE(texts.front().startsWith(QString::fromUtf8(c.Says))) << texts.front().toStdString();
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(failed.Message.startsWith(QString::fromUtf8(c.Says))) << failed.Message.toStdString();
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(saved.readAll(), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(c.Name)});
         // Without the limit the same save goes through: the limit was the only obstacle.
-        EXPECT_TRUE(c.Save(path));
+        EXPECT_TRUE(c.Save(path).Ok());
         EXPECT_GT(QFileInfo(path).size(), before.size() + 1024);
     }
 }
@@ -125,12 +122,10 @@ TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
     // Cut at every length: a prefix of a good file must never load as a whole order.
     for (qsizetype cut = 0; cut < good.size(); cut += cut < 600 ? 1 : 7) {
         WriteFile(path, good.left(cut));
-        TScriptedMessages::Current().Clear();
         TokfOrder order;
-        EXPECT_FALSE(order.LoadFromFile(path)) << "cut at " << cut;
-        const QStringList texts = TScriptedMessages::Current().Texts();
-        ASSERT_EQ(texts.size(), 1) << "cut at " << cut; // shown once, by the loader
-        EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << cut;
+        const TFileResult loaded = order.LoadFromFile(path);
+        EXPECT_FALSE(loaded) << "cut at " << cut;
+        EXPECT_TRUE(loaded.Message.startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << cut;
     }
     // A wild position count, a foreign tag and a selection file.
     QByteArray wild = good;
@@ -142,15 +137,15 @@ TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
     QByteArray foreign = wild;
     foreign[countAt] = 0x09;
     TokfOrderSelection selection;
+    TFileResult loaded;
     for (const QByteArray& bytes : {huge, foreign, StoredBytes(selection)}) {
         WriteFile(path, bytes);
-        TScriptedMessages::Current().Clear();
         TokfOrder order;
-        EXPECT_FALSE(order.LoadFromFile(path));
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-        EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
+        loaded = order.LoadFromFile(path);
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(loaded.Message.startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
     }
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().contains(QStringLiteral("не является файлом заказа")));
+    EXPECT_TRUE(loaded.Message.contains(QStringLiteral("не является файлом заказа")));
 }
 
 TEST(Order, PositionsLookupIterationAndSorting)

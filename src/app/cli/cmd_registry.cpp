@@ -125,9 +125,10 @@ int Add(const QStringList& args)
     QStringList paths;
     for (const QString& file : options.Positional)
         paths << QFileInfo(file).absoluteFilePath();
+    // A row the store refuses stops the run: nobody is there to say whether to go on.
     const int added = RegisterOrderFiles(*table, paths);
     PrintOut(QStringLiteral("Зарегистрировано заказов: %1 из %2\n").arg(added).arg(paths.size()));
-    return session.Reported() ? 1 : 0;
+    return added == paths.size() ? 0 : 1;
 }
 
 int List(const QStringList& args)

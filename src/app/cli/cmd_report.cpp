@@ -109,11 +109,11 @@ int Print(const QStringList& args)
     TokfOrderSelection selection;
     TReportDocument document;
     if (documentFile.endsWith(QLatin1String(".kfs370"), Qt::CaseInsensitive)) {
-        if (!LoadSelection(documentFile, selection))
+        if (!LoadSelection(documentFile, selection, OlderVersions(options)))
             return 1;
         document.Selection = &selection;
     } else {
-        if (!LoadOrder(documentFile, order))
+        if (!LoadOrder(documentFile, order, OlderVersions(options)))
             return 1;
         document.Order = &order;
     }
