@@ -10,23 +10,25 @@
 #include "model/construction.h"
 #include "sizing/sketch.h"
 
-TSizeOptions DefaultSketchOptions() { return SizeOptions({0, 2}); }
+TSizeOptions DefaultSketchOptions()
+{
+    return SizeOptions({0, 2});
+}
 
-namespace {
-void Paint(QPainter& painter, const TokfConstruction& construction, const QRect& rect, const TSizeOptions& options)
+void PaintSketch(QPainter& painter, const TokfConstruction& construction, const QRect& rect,
+                 const TSizeOptions& options)
 {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(QPen(Qt::black, 1));
     DrawConstruction(painter, construction, rect, 0, options);
 }
-} // namespace
 
 QImage RenderSketch(const TokfConstruction& construction, QSize size, const TSizeOptions& options)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    Paint(painter, construction, image.rect(), options);
+    PaintSketch(painter, construction, image.rect(), options);
     return image;
 }
 
@@ -45,7 +47,7 @@ void WriteSketchPdf(const TokfConstruction& construction, const QString& fileNam
     QPainter painter;
     if (!painter.begin(&writer))
         throw TError(QStringLiteral("Не удалось создать файл %1").arg(fileName));
-    Paint(painter, construction, QRect(QPoint(0, 0), size), options);
+    PaintSketch(painter, construction, QRect(QPoint(0, 0), size), options);
     painter.end();
     SaveFileAtomically(fileName, pdf.data());
 }

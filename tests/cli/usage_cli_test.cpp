@@ -34,18 +34,18 @@ TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError)
     } cases[] = {
         {Args({"--help"}), 0, "Использование: diravir-cli КОМАНДА [ПАРАМЕТРЫ]"},
         {Args({"-h"}), 0, "  order matlist FILE"},
-        {Args({"help"}), 0, "  sketch FILE POSNO"},
+        {Args({"help"}), 0, "  sketch FILE (POSNO | --all)"},
         {Args({"order", "build", "--help"}), 0, "Использование: diravir-cli order build IN.json OUT.kfo370 [--config NAME]"},
         {Args({"help", "registry", "find"}), 0, "Использование: diravir-cli registry find No|Customer|Object PREFIX"},
-        {Args({"sketch", "-h"}), 0, "Использование: diravir-cli sketch FILE POSNO"},
+        {Args({"sketch", "-h"}), 0, "Использование: diravir-cli sketch FILE (POSNO | --all)"},
         {Args({"order", "--help"}), 0, "  order recalc FILE"},
         {Args({}), 2, "Использование: diravir-cli КОМАНДА [ПАРАМЕТРЫ]"},
         {Args({"frobnicate"}), 2, "Неизвестная команда: frobnicate"},
-        {Args({"order"}), 2, "  order show FILE [--json]"},
-        {Args({"order", "show"}), 2, "Использование: diravir-cli order show FILE [--json] [--config NAME]"},
+        {Args({"order"}), 2, "  order show FILE [--json|--xlsx OUT.xlsx]"},
+        {Args({"order", "show"}), 2, "Использование: diravir-cli order show FILE [--json|--xlsx OUT.xlsx] [--config NAME]"},
         {Args({"config", "list", "extra"}), 2, "Использование: diravir-cli config list\n"},
         {Args({"sketch", "a.kfo370", "001", "--png", "a.png", "--size", "1x1"}), 2,
-         "--size: ожидается ШИРИНАxВЫСОТА в пикселях, от 50 до 10000\nИспользование: diravir-cli sketch FILE POSNO"},
+         "--size: ожидается ШИРИНАxВЫСОТА в пикселях, от 50 до 10000\nИспользование: diravir-cli sketch FILE (POSNO | --all)"},
         {Args({"gen-catalog", "--scale", "0"}), 2, "Использование: diravir-cli gen-catalog --scale N --to DIR"},
     };
     for (const auto& c : cases) {

@@ -115,3 +115,50 @@ TEST(SketchCommand, OptionsChangeTheDrawingWhereTheShapeHasSuchChains)
         EXPECT_EQ(one != other, c.Differ) << c.PosNo << " " << c.Options << " / " << c.Others;
     }
 }
+
+// --svg draws the position as the image does; --all draws every position into one SVG and is
+// refused with the image formats, which hold one position.
+TEST(SketchCommand, WritesSvgOfOnePositionOrOfAll)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString orderFile = dir.filePath(QStringLiteral("order.kfo370"));
+    {
+        TokfOrder order;
+        for (const char* posNo : {"001", "002"}) {
+            TokfConstruction& position = order.AddPosition();
+            position.PosNo = QString::fromLatin1(posNo);
+            position.Arrangement = arSingle;
+            position.BuildOutline({900, 1100, 0, 0, 0, 0, 0}, 201);
+        }
+        ASSERT_TRUE(order.SaveToFile(orderFile));
+    }
+    const QString one = dir.filePath(QStringLiteral("one.svg"));
+    TRun run = RunCli({orderFile, QStringLiteral("002"), QStringLiteral("--svg"), one});
+    EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    QFile file(one);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains(">900</text>"));
+    EXPECT_TRUE(svg.contains(">1100</text>"));
+
+    const QString all = dir.filePath(QStringLiteral("all.svg"));
+    run = RunCli({orderFile, QStringLiteral("--all"), QStringLiteral("--svg"), all});
+    EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    QFile allFile(all);
+    ASSERT_TRUE(allFile.open(QIODevice::ReadOnly));
+    const QString allText = QString::fromUtf8(allFile.readAll());
+    EXPECT_EQ(allText.count(QStringLiteral(">900</text>")), 2);
+    EXPECT_TRUE(allText.contains(QStringLiteral("Позиция 002")));
+
+    EXPECT_EQ(
+        RunCli({orderFile, QStringLiteral("--all"), QStringLiteral("--png"), dir.filePath(QStringLiteral("a.png"))})
+            .Code,
+        2);
+    // A folder that does not exist: nothing written, the reason told.
+    run =
+        RunCli({orderFile, QStringLiteral("001"), QStringLiteral("--svg"), dir.filePath(QStringLiteral("none/x.svg"))});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("папка не найдена"))) << run.Err.toStdString();
+}

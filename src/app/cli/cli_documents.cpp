@@ -261,13 +261,18 @@ QString SelectionText(const TokfOrderSelection& s)
     return text;
 }
 
-void PrintMatList(const TokfMatList& source, const QString& sort, bool json, bool csv)
+void SortMatList(TokfMatList& list, const QString& sort)
 {
-    TokfMatList list = source;
     if (sort == QLatin1String("name"))
         SortByName(list);
     else
         SortById(list);
+}
+
+void PrintMatList(const TokfMatList& source, const QString& sort, bool json, bool csv)
+{
+    TokfMatList list = source;
+    SortMatList(list, sort);
     TTable& catalog = TDM::Current()->T_Catalog;
     const auto look = [&](const QString& id, const char* field) {
         return catalog.Lookup(QStringLiteral("ID"), id, QLatin1String(field)).toString();
@@ -322,6 +327,18 @@ void PrintMatList(const TokfMatList& source, const QString& sort, bool json, boo
                          MoneyText(line.Cost, currency));
     text += QStringLiteral("Итого: %1\n").arg(MoneyText(total, currency));
     PrintOut(text);
+}
+
+bool WriteOutputFile(const QString& path, const std::function<void(const QString& path)>& write)
+{
+    try {
+        write(path);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return false;
+    }
+    PrintOut(QFileInfo(path).absoluteFilePath() + QLatin1Char('\n'));
+    return true;
 }
 
 QString FindReferenceOrdersDir()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 #include "engine/new_order.h"
 #include "model/file_result.h"
@@ -41,8 +42,13 @@ QString MoneyText(TMoney value, int currency);
 void PrintJson(const QJsonObject& object);
 QString OrderText(const TokfOrder& order);
 QString SelectionText(const TokfOrderSelection& selection);
+// Sorts by "name" (the catalogue names) or else by article code.
+void SortMatList(TokfMatList& list, const QString& sort);
 // The list with the catalogue's article numbers, name and unit, sorted "id" or "name".
 void PrintMatList(const TokfMatList& list, const QString& sort, bool json, bool csv);
+
+// Runs a writer of the file at `path`; prints the file's absolute path, or the failure (false).
+bool WriteOutputFile(const QString& path, const std::function<void(const QString& path)>& write);
 
 // The reference orders beside the shipped demo catalogue (data/orders); empty when not found.
 QString FindReferenceOrdersDir();

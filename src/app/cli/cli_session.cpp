@@ -219,6 +219,8 @@ bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const 
         } else if (a == QLatin1String("--sort") && allowed.contains(a) && hasValue &&
                    (args.at(i + 1) == QLatin1String("id") || args.at(i + 1) == QLatin1String("name"))) {
             options.Sort = args.at(++i);
+        } else if (a == QLatin1String("--xlsx") && allowed.contains(a) && hasValue) {
+            options.Xlsx = args.at(++i);
         } else if (a.startsWith(QLatin1String("--"))) {
             UsageError(usage);
             return false;
@@ -226,7 +228,7 @@ bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const 
             options.Positional << a;
         }
     }
-    if (options.Json && options.Csv) {
+    if (int(options.Json) + int(options.Csv) + int(!options.Xlsx.isEmpty()) > 1) {
         UsageError(usage);
         return false;
     }

@@ -20,6 +20,7 @@ struct TCliOptions
     bool Csv = false;           // --csv
     QString Sort;               // --sort id|name
     bool Recycle = false;       // --recycle
+    QString Xlsx;               // --xlsx OUT.xlsx
     QStringList Positional;
 };
 
@@ -31,7 +32,7 @@ inline TOlderVersions OlderVersions(const TCliOptions& options)
 
 // Splits the arguments; false (after printing the usage line) on an unknown or incomplete option.
 // `allowed` lists the options the command accepts besides the common ones ("--json", "--csv",
-// "--sort", "--recycle").
+// "--sort", "--recycle", "--xlsx"). --xlsx goes with neither --json nor --csv.
 bool ParseCliOptions(const QStringList& args, const QStringList& allowed, const QString& usage, TCliOptions& options);
 // The same for a command that takes exactly `positional` arguments besides its options.
 bool ParseCliCommand(const QStringList& args, const QStringList& allowed, const QString& usage, qsizetype positional,

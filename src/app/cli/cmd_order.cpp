@@ -3,6 +3,7 @@
 #include "app/cli/cli_documents.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
+#include "export/xlsx_documents.h"
 #include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
@@ -16,12 +17,12 @@ const QString CommonOptions = QStringLiteral("[--config NAME] [--alternatives fi
 
 const QString BuildUsage = QStringLiteral("order build IN.json OUT.kfo370 ") + CommonOptions +
                            QStringLiteral("   заказ из JSON, рассчитанный и сохраненный");
-const QString ShowUsage =
-    QStringLiteral("order show FILE [--json] ") + CommonOptions + QStringLiteral("   заказ в виде текста или JSON");
+const QString ShowUsage = QStringLiteral("order show FILE [--json|--xlsx OUT.xlsx] ") + CommonOptions +
+                          QStringLiteral("   заказ в виде текста, JSON или таблицы");
 const QString RecalcUsage = QStringLiteral("order recalc FILE ") + CommonOptions +
                             QStringLiteral("   пересчитывает включенные позиции и сохраняет");
-const QString MatListUsage = QStringLiteral("order matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
-                             QStringLiteral("   сводный список материалов");
+const QString MatListUsage = QStringLiteral("order matlist FILE [--json|--csv|--xlsx OUT.xlsx] [--sort id|name] ") +
+                             CommonOptions + QStringLiteral("   сводный список материалов");
 
 QString Positions(int count)
 {
@@ -61,7 +62,7 @@ int Build(const QStringList& args)
 int Show(const QStringList& args)
 {
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ShowUsage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--xlsx")}, ShowUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -69,6 +70,8 @@ int Show(const QStringList& args)
     TokfOrder order;
     if (!LoadOrder(options.Positional.at(0), order, OlderVersions(options)))
         return 1;
+    if (!options.Xlsx.isEmpty())
+        return WriteOutputFile(options.Xlsx, [&](const QString& path) { WriteOrderXlsx(order, path); }) ? 0 : 1;
     if (options.Json)
         PrintJson(OrderToJson(order));
     else
@@ -112,8 +115,10 @@ int Recalc(const QStringList& args)
 int MatList(const QStringList& args)
 {
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")},
-                         MatListUsage, 1, options))
+    if (!ParseCliCommand(
+            args,
+            {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort"), QStringLiteral("--xlsx")},
+            MatListUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -124,6 +129,14 @@ int MatList(const QStringList& args)
     TokfMatList list;
     try {
         order.BuildMatList(list);
+        if (!options.Xlsx.isEmpty()) {
+            SortMatList(list, options.Sort);
+            const QString title = QStringLiteral("Материалы заказа № %1").arg(order.No);
+            return WriteOutputFile(options.Xlsx,
+                                   [&](const QString& path) { WriteMatListXlsx(list, order.Currency, title, path); })
+                       ? 0
+                       : 1;
+        }
         PrintMatList(list, options.Sort, options.Json, options.Csv);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));

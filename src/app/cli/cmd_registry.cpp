@@ -7,6 +7,7 @@
 #include "app/cli/cli_documents.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
+#include "export/xlsx_documents.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
@@ -18,8 +19,8 @@ namespace {
 const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
 const QString AddUsage = QStringLiteral("registry add FILE... ") + CommonOptions +
                          QStringLiteral("   регистрирует файлы заказов в реестре заказов");
-const QString ListUsage =
-    QStringLiteral("registry list [--json] ") + CommonOptions + QStringLiteral("   зарегистрированные заказы");
+const QString ListUsage = QStringLiteral("registry list [--json|--xlsx OUT.xlsx] ") + CommonOptions +
+                          QStringLiteral("   зарегистрированные заказы");
 const QString FindUsage = QStringLiteral("registry find No|Customer|Object PREFIX [--json] ") + CommonOptions +
                           QStringLiteral("   первый заказ, поле которого начинается с префикса");
 const QString ArchiveUsage =
@@ -134,12 +135,14 @@ int Add(const QStringList& args)
 int List(const QStringList& args)
 {
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ListUsage, 0, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--xlsx")}, ListUsage, 0, options))
         return 2;
     TCliSession session(options);
     TTable* table = OpenRegistry(session);
     if (!table)
         return 1;
+    if (!options.Xlsx.isEmpty())
+        return WriteOutputFile(options.Xlsx, [&](const QString& path) { WriteRegistryXlsx(*table, path); }) ? 0 : 1;
     PrintRows(*table, options.Json, false);
     return 0;
 }

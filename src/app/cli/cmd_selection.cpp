@@ -4,6 +4,7 @@
 #include "app/cli/cli_session.h"
 #include "app/cli/command.h"
 #include "config/setup.h"
+#include "export/xlsx_documents.h"
 #include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
@@ -20,10 +21,10 @@ const QString CommonOptions = QStringLiteral("[--config NAME] [--convert]");
 
 const QString BuildUsage = QStringLiteral("selection build IN.json OUT.kfs370 ") + CommonOptions +
                            QStringLiteral("   выборка позиций заказов");
-const QString ShowUsage = QStringLiteral("selection show FILE [--json] ") + CommonOptions +
-                          QStringLiteral("   выборка в виде текста или JSON");
-const QString MatListUsage = QStringLiteral("selection matlist FILE [--json|--csv] [--sort id|name] ") + CommonOptions +
-                             QStringLiteral("   список материалов включенных позиций");
+const QString ShowUsage = QStringLiteral("selection show FILE [--json|--xlsx OUT.xlsx] ") + CommonOptions +
+                          QStringLiteral("   выборка в виде текста, JSON или таблицы");
+const QString MatListUsage = QStringLiteral("selection matlist FILE [--json|--csv|--xlsx OUT.xlsx] [--sort id|name] ") +
+                             CommonOptions + QStringLiteral("   список материалов включенных позиций");
 
 // A path as given, or a stored reference ("%...") resolved against the orders folder.
 QString OrderPathOf(const QString& given)
@@ -102,7 +103,7 @@ int Build(const QStringList& args)
 int Show(const QStringList& args)
 {
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json")}, ShowUsage, 1, options))
+    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--xlsx")}, ShowUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -110,6 +111,12 @@ int Show(const QStringList& args)
     TokfOrderSelection selection;
     if (!LoadSelection(options.Positional.at(0), selection, OlderVersions(options)))
         return 1;
+    if (!options.Xlsx.isEmpty()) {
+        if (!WriteOutputFile(options.Xlsx, [&](const QString& path) { WriteSelectionXlsx(selection, path); }))
+            return 1;
+        // An order that could not be read was skipped with its message: the list is incomplete.
+        return session.Reported() ? 1 : 0;
+    }
     if (options.Json)
         PrintJson(SelectionToJson(selection));
     else
@@ -120,8 +127,10 @@ int Show(const QStringList& args)
 int MatList(const QStringList& args)
 {
     TCliOptions options;
-    if (!ParseCliCommand(args, {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort")},
-                         MatListUsage, 1, options))
+    if (!ParseCliCommand(
+            args,
+            {QStringLiteral("--json"), QStringLiteral("--csv"), QStringLiteral("--sort"), QStringLiteral("--xlsx")},
+            MatListUsage, 1, options))
         return 2;
     TCliSession session(options);
     if (!session.Open())
@@ -132,7 +141,15 @@ int MatList(const QStringList& args)
     TokfMatList list;
     try {
         selection.BuildMatList(list);
-        PrintMatList(list, options.Sort, options.Json, options.Csv);
+        if (!options.Xlsx.isEmpty()) {
+            SortMatList(list, options.Sort);
+            const QString title = QStringLiteral("Материалы выборки № %1").arg(selection.No);
+            if (!WriteOutputFile(options.Xlsx,
+                                 [&](const QString& path) { WriteMatListXlsx(list, selection.Currency, title, path); }))
+                return 1;
+        } else {
+            PrintMatList(list, options.Sort, options.Json, options.Csv);
+        }
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return 1;

@@ -6,11 +6,13 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "sizing/sketch_image.h"
+#include "sizing/sketch_svg.h"
 
 namespace {
 
 const QString SketchUsage = QStringLiteral(
-    "sketch FILE POSNO (--png OUT.png | --pdf OUT.pdf)... [--size WxH] [--options 0,1,2]   эскиз позиции");
+    "sketch FILE (POSNO | --all) (--png OUT.png | --pdf OUT.pdf | --svg OUT.svg)... [--size WxH] [--options 0,1,2]"
+    "   эскиз позиции или всех позиций заказа");
 
 bool ParseSize(const QString& text, QSize& size)
 {
@@ -40,6 +42,8 @@ int Sketch(const QStringList& args)
     QStringList positional;
     QString png;
     QString pdf;
+    QString svg;
+    bool all = false;
     QSize size(800, 600);
     TSizeOptions options = DefaultSketchOptions();
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -49,6 +53,10 @@ int Sketch(const QStringList& args)
             png = args.at(++i);
         } else if (a == QLatin1String("--pdf") && hasValue) {
             pdf = args.at(++i);
+        } else if (a == QLatin1String("--svg") && hasValue) {
+            svg = args.at(++i);
+        } else if (a == QLatin1String("--all")) {
+            all = true;
         } else if (a == QLatin1String("--size") && hasValue) {
             if (!ParseSize(args.at(++i), size)) {
                 PrintErr(QStringLiteral("--size: ожидается ШИРИНАxВЫСОТА в пикселях, от 50 до 10000\n"));
@@ -66,13 +74,23 @@ int Sketch(const QStringList& args)
             positional << a;
         }
     }
-    if (positional.size() != 2 || (png.isEmpty() && pdf.isEmpty()))
+    if (positional.size() != (all ? 1 : 2) || (png.isEmpty() && pdf.isEmpty() && svg.isEmpty()))
         return UsageError(SketchUsage);
+    // Every position goes into one drawing; the image formats hold one position each.
+    if (all && (!png.isEmpty() || !pdf.isEmpty())) {
+        PrintErr(QStringLiteral("--all: все позиции рисуются только в SVG (--svg)\n"));
+        return 2;
+    }
 
     TokfOrder order;
     if (const TFileResult loaded = order.LoadFromFile(positional.at(0), TOlderVersions::Refuse); !loaded) {
         ShowError(loaded.Message);
         return 1;
+    }
+    if (all) {
+        WriteSketchSvg(OrderSketchesSvg(order, size, options), svg);
+        PrintOut(QFileInfo(svg).absoluteFilePath() + QLatin1Char('\n'));
+        return 0;
     }
     const TokfConstruction* position = order.FindByPosNo(positional.at(1));
     if (!position) {
@@ -80,7 +98,8 @@ int Sketch(const QStringList& args)
         for (int i = 0; i < order.PositionCount(); ++i)
             numbers << order.Position(i).PosNo;
         PrintErr(QStringLiteral("Позиция %1 не найдена; в заказе: %2\n")
-                     .arg(positional.at(1), numbers.isEmpty() ? QStringLiteral("нет позиций") : numbers.join(QStringLiteral(", "))));
+                     .arg(positional.at(1),
+                          numbers.isEmpty() ? QStringLiteral("нет позиций") : numbers.join(QStringLiteral(", "))));
         return 1;
     }
 
@@ -90,10 +109,11 @@ int Sketch(const QStringList& args)
         WriteSketchPng(*position, png, size, options);
     if (!pdf.isEmpty())
         WriteSketchPdf(*position, pdf, size, options);
-    if (!png.isEmpty())
-        PrintOut(QFileInfo(png).absoluteFilePath() + QLatin1Char('\n'));
-    if (!pdf.isEmpty())
-        PrintOut(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    if (!svg.isEmpty())
+        WriteSketchSvg(SketchSvg(*position, size, options), svg);
+    for (const QString& written : {png, pdf, svg})
+        if (!written.isEmpty())
+            PrintOut(QFileInfo(written).absoluteFilePath() + QLatin1Char('\n'));
     return 0;
 }
 
