@@ -60,6 +60,7 @@ const TRegInt RegInts[] = {
     {"TechnologDesignWinState", &TokfSetup::DesignWinState, wsNormal},
     {"TechnologDesignFormW", &TokfSetup::DesignFormW, 640},
     {"TechnologDesignFormH", &TokfSetup::DesignFormH, 480},
+    {"RecoveryInterval", &TokfSetup::RecoveryInterval, 60},
 };
 struct TRegBool
 {

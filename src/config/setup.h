@@ -81,6 +81,8 @@ public:
     bool AutoLoadCurrency = false;
     // The dealer export commands of the order and selection windows; hidden unless asked for.
     bool ShowDealerExports = false;
+    // Seconds after which a changed document has a recovery copy; 0 writes none.
+    int RecoveryInterval = 60;
 
     bool Loaded = false;
 

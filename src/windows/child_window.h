@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,18 @@ public:
     virtual QString FileName() const { return {}; }
     // Saves to `path`, or to the document's own file when `path` is empty; true when saved.
     virtual bool SaveDocument(const QString& /*path*/) { return false; }
+    // Changes not saved yet.
+    virtual bool IsModified() const { return false; }
+    // The document as its file would hold it now (empty for windows without a document).
+    virtual QByteArray DocumentBytes() { return {}; }
+    // How the user knows the document: "Заказ 1207", "Выборка 12".
+    virtual QString DocumentTitle() const { return {}; }
+    // Shows a document recovered after a crash: its bytes, under its own file name, as changed.
+    // False (after saying why) when the bytes cannot be read.
+    virtual bool RestoreDocument(const QByteArray& /*bytes*/, const QString& /*fileName*/, bool /*isNew*/)
+    {
+        return false;
+    }
 
     // The order tool bar and the print button.
     virtual void PropertyItemClick() {}

@@ -143,6 +143,8 @@ void TMainForm::CreateMenus()
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     exit->setStatusTip(QStringLiteral("Exit application"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    RecentSeparator = FileMenu->addSeparator();
+    RecentSeparator->setVisible(false);
 
     SetupMenu = menuBar()->addMenu(QStringLiteral("&Установки"));
     SetupMenu->setObjectName(QStringLiteral("SetupMenu"));

@@ -25,6 +25,7 @@ class TNavigator;
 class TNewsPanel;
 class TNewsSource;
 class TPersonalInfoPanel;
+class TRecentFiles;
 
 // What the frame needs from the start-up configuration and the settings.
 struct TFrameSettings
@@ -64,8 +65,15 @@ public:
     ~TMainForm() override;
 
     void SetChildFactory(TChildFactory* factory) { Factory = factory; }
+    TChildFactory* ChildFactory() const { return Factory; }
     TFrameCommands& Commands() { return Dialogs; }
     void SetNewsSource(TNewsSource* source) { News = source; }
+    // The list of files last opened or saved, shown at the end of "&Файл"; none without it.
+    void SetRecentFiles(TRecentFiles* recent);
+    // The recent file items as shown, first to last.
+    QList<QAction*> RecentFileItems() const { return RecentItems; }
+    // Opens the numbered entry (1 to 9) of the recent files, or says that the file is gone.
+    void OpenRecentFile(int number);
     // Runs the file dialogs; tests replace it to look at a dialog and answer it.
     std::function<bool(QFileDialog&)> RunFileDialog;
 
@@ -180,6 +188,8 @@ private:
     void RunChildCommand(void (TChildWindow::*command)(), std::initializer_list<TChildKind> kinds);
     void MergeMenus(TChildWindow* child);
     void RebuildWindowMenu();
+    void RebuildRecentItems();
+    void RememberFile(TChildWindow* child);
     void RefreshNews();
     void RunDeferred();
     void OnTimer();
@@ -197,6 +207,9 @@ private:
     QMenu* WindowMenu = nullptr;
     QMenu* HelpMenu = nullptr;
     QList<QAction*> WindowListItems;
+    TRecentFiles* Recent = nullptr;
+    QAction* RecentSeparator = nullptr;
+    QList<QAction*> RecentItems;
     QList<QAction*> MergedMenuActions;
     QHash<QString, QAction*> Actions;
     // Items whose command needs something supplied from outside, with the test whether it is.

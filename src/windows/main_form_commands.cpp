@@ -200,6 +200,7 @@ void TMainForm::OpenDocument(TChildKind kind, const QString& path)
     // A document is edited in one window only: opening it again brings that window forward.
     if (QMdiSubWindow* open = WindowOfFile(kind, path)) {
         Area->setActiveSubWindow(open);
+        RememberFile(ChildOf(open));
         return;
     }
     if (!Factory)
@@ -212,9 +213,10 @@ void TMainForm::OpenDocument(TChildKind kind, const QString& path)
         bool loaded = false;
         Guarded([&] { loaded = child->LoadFile(path); });
         // A file that did not load leaves no empty window behind.
-        if (loaded)
+        if (loaded) {
             AddChild(child);
-        else
+            RememberFile(child);
+        } else
             delete child->Widget();
     });
 }
@@ -256,6 +258,8 @@ bool TMainForm::SaveChildAs(TChildWindow* child)
     bool saved = false;
     TWaitGuard wait;
     Guarded([&] { saved = child->SaveDocument(path); });
+    if (saved)
+        RememberFile(child);
     return saved;
 }
 
@@ -267,6 +271,8 @@ bool TMainForm::SaveChild(TChildWindow* child)
         return SaveChildAs(child);
     bool saved = false;
     Guarded([&] { saved = child->SaveDocument(QString()); });
+    if (saved)
+        RememberFile(child);
     return saved;
 }
 

@@ -53,6 +53,10 @@ public:
     QString ProposedFileName() const override;
     QString FileName() const override { return State.FileName; }
     bool SaveDocument(const QString& path) override { return SaveOrder(path); }
+    bool IsModified() const override { return !State.Saved; }
+    QByteArray DocumentBytes() override;
+    QString DocumentTitle() const override;
+    bool RestoreDocument(const QByteArray& bytes, const QString& fileName, bool isNew) override;
     void PropertyItemClick() override;
     void NewPosItemClick() override;
     void EditPosition() override;

@@ -11,6 +11,7 @@
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
+#include "model/document_bytes.h"
 #include "model/order.h"
 #include "model/order_files.h"
 #include "model/order_numbers.h"
@@ -68,6 +69,46 @@ bool TOrderForm::LoadOrderFile(const QString& path)
     }
     RefreshAll();
     return loaded;
+}
+
+QByteArray TOrderForm::DocumentBytes() { return StoredBytes(*OrderObject); }
+
+QString TOrderForm::DocumentTitle() const
+{
+    return OrderObject->No.isEmpty() ? QStringLiteral("Заказ %1").arg(QFileInfo(State.FileName).fileName())
+                                     : QStringLiteral("Заказ %1").arg(OrderObject->No);
+}
+
+bool TOrderForm::RestoreDocument(const QByteArray& bytes, const QString& fileName, bool isNew)
+{
+    try {
+        ReadStoredBytes(*OrderObject, bytes);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(%1)").arg(ErrorText(e)));
+        return false;
+    }
+    State.FileName = isNew ? fileName : FullPath(fileName);
+    State.IsNewOrder = isNew;
+    State.Saved = false;
+    State.CurrentIndex = 0;
+    // The header the file on disk has decides, as after a load, whether saving renames the file.
+    if (!isNew && QFileInfo(fileName).isFile()) {
+        auto lock = std::make_unique<TDocumentLock>(fileName);
+        const bool mine = lock->TryAcquire();
+        State.ReadOnly = !mine;
+        FileLock = mine ? std::move(lock) : nullptr;
+        if (!mine)
+            ShowWarning(ReadOnlyText(fileName));
+        TokfOrder onDisk;
+        if (onDisk.LoadFromFile(fileName)) {
+            State.SavedNumber = onDisk.No;
+            State.SavedCustomer = onDisk.Customer;
+            State.SavedObject = onDisk.Object;
+        }
+    }
+    MakePricingContext();
+    RefreshAll();
+    return true;
 }
 
 bool TOrderForm::CheckOrderNumber()

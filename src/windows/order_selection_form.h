@@ -46,6 +46,10 @@ public:
     bool IsNew() const override { return State.IsNewSelection; }
     QString ProposedFileName() const override;
     QString FileName() const override { return State.FileName; }
+    bool IsModified() const override { return !State.Saved; }
+    QByteArray DocumentBytes() override;
+    QString DocumentTitle() const override;
+    bool RestoreDocument(const QByteArray& bytes, const QString& fileName, bool isNew) override;
     bool SaveDocument(const QString& path) override { return SaveSelection(path); }
     void PropertyItemClick() override;
     void NewPosItemClick() override { AddOrderItemClick(); }

@@ -7,6 +7,8 @@
 #include "config/window_requests.h"
 #include "foundation/messages.h"
 #include "foundation/wait_guard.h"
+#include "foundation/error.h"
+#include "model/document_bytes.h"
 #include "model/selection.h"
 #include "windows/entry_list_view.h"
 #include "windows/main_form.h"
@@ -35,6 +37,38 @@ bool TOrderSelectionForm::LoadSelectionFile(const QString& path)
     List->setFocus();
     Refresh();
     return loaded;
+}
+
+QByteArray TOrderSelectionForm::DocumentBytes() { return StoredBytes(*SelectionObject); }
+
+QString TOrderSelectionForm::DocumentTitle() const
+{
+    return SelectionObject->No.isEmpty() ? QStringLiteral("Выборка %1").arg(QFileInfo(State.FileName).fileName())
+                                         : QStringLiteral("Выборка %1").arg(SelectionObject->No);
+}
+
+bool TOrderSelectionForm::RestoreDocument(const QByteArray& bytes, const QString& fileName, bool isNew)
+{
+    try {
+        ReadStoredBytes(*SelectionObject, bytes);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(ErrorText(e)));
+        return false;
+    }
+    State.FileName = isNew ? fileName : FullPath(fileName);
+    State.IsNewSelection = isNew;
+    State.Saved = false;
+    // The number the file on disk has decides, as after a load, whether saving renames the file.
+    if (!isNew && QFileInfo(fileName).isFile()) {
+        TokfOrderSelection onDisk;
+        if (onDisk.LoadFromFile(fileName))
+            State.SavedNumber = onDisk.No;
+    }
+    MakePricingContext();
+    Model->Rebuild();
+    SelectRow(Model->rowCount() > 0 ? 0 : -1);
+    Refresh();
+    return true;
 }
 
 // The file keeps its name when the move fails; an existing file at the target is never replaced.

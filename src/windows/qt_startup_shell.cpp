@@ -12,6 +12,8 @@
 
 #include "catalog/data_module.h"
 #include "catalog/ui/catalog_dlg.h"
+#include "config/document_recovery.h"
+#include "config/recent_files.h"
 #include "config/setup.h"
 #include "config/start_config.h"
 #include "config/ui/config_list_dlg.h"
@@ -31,6 +33,7 @@
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/order_selection_form.h"
+#include "windows/recovery_keeper.h"
 
 namespace {
 
@@ -82,8 +85,8 @@ void WireSettingsCommands(TMainForm& frame)
         if (!HasSetup())
             return;
         TokfSetup& s = Setup();
-        TOptionValues v{s.AlertIfNotFull, s.AutoReg, s.AutoOpenReg, s.MoveToRecycled, s.AutoLoadCurrency,
-                        s.ShowDealerExports};
+        TOptionValues v{s.AlertIfNotFull, s.AutoReg,           s.AutoOpenReg,      s.MoveToRecycled,
+                        s.AutoLoadCurrency, s.ShowDealerExports, s.RecoveryInterval};
         if (!TOptionsDlg::Run(v, &frame))
             return;
         s.AlertIfNotFull = v.AlertIfNotFull;
@@ -92,6 +95,7 @@ void WireSettingsCommands(TMainForm& frame)
         s.MoveToRecycled = v.MoveToRecycled;
         s.AutoLoadCurrency = v.AutoLoadCurrency;
         s.ShowDealerExports = v.ShowDealerExports;
+        s.RecoveryInterval = v.RecoveryInterval;
         // The open documents show or hide their dealer export commands at once.
         frame.UpdateMenuItems();
     };
@@ -246,6 +250,10 @@ void TQtStartupShell::CreateMainWindow()
     settings.ChildWindowState = [] { return HasSetup() ? Setup().OrderWinState : 0; };
     Main = new TMainForm(settings);
     Main->SetChildFactory(Factory);
+    Recent = std::make_unique<TRecentFiles>(config.ConfigName);
+    Main->SetRecentFiles(Recent.get());
+    Keeper = new TRecoveryKeeper(*Main, TRecoveryStore::FolderFor(config.ConfigName),
+                                 [] { return HasSetup() ? Setup().RecoveryInterval : 0; });
     WireSettingsCommands(*Main);
 }
 
@@ -273,6 +281,10 @@ void TQtStartupShell::RunMessageLoop()
     // The loop ends when the frame closes for good, whatever other top-level windows remain.
     QObject::connect(Main.data(), &TMainForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Main->show();
+    // After the actions start-up posted: what a crash left is offered once the frame is up.
+    if (Keeper)
+        QMetaObject::invokeMethod(
+            Keeper.data(), [this] { Keeper->OfferRecovery(); }, Qt::QueuedConnection);
     if (OnRunning)
         QTimer::singleShot(0, Main.data(), [this] {
             if (Main)

@@ -8,9 +8,11 @@
 #include "config/ui/splash_form.h"
 #include "windows/child_factory.h"
 #include "windows/main_form.h"
+#include "windows/recovery_keeper.h"
 
 class TReport;
 class TDM_Report;
+class TRecentFiles;
 
 // The windows of start-up on Qt: the chooser, the splash, the main window with its commands wired
 // to the settings dialogs, and the message loop.
@@ -38,6 +40,7 @@ public:
 
     TMainForm* MainForm() const { return Main.data(); }
     TSplashForm* Splash() const { return SplashForm.data(); }
+    TRecoveryKeeper* Recovery() const { return Keeper.data(); }
     // Creates the order, selection and registry windows; the application's own unless replaced.
     void SetChildFactory(TChildFactory* factory) { Factory = factory; }
     // Called once the message loop is up with the main window shown; the start-up benchmark ends
@@ -47,7 +50,9 @@ public:
 private:
     QPointer<TMainForm> Main;
     QPointer<TSplashForm> SplashForm;
+    QPointer<TRecoveryKeeper> Keeper;
     std::unique_ptr<TDM_Report> ReportModule;
+    std::unique_ptr<TRecentFiles> Recent;
     TAppChildFactory AppFactory;
     TChildFactory* Factory = &AppFactory;
 };

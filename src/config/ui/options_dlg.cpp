@@ -4,8 +4,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +27,8 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
       AutoRegCheck(Check("AutoRegCheck", QStringLiteral("Авторегистрация и обновление при сохранении заказа"))),
       AutoOpenRegCheck(Check("AutoOpenRegCheck", QStringLiteral("Автоматическая загрузка реестра при загрузке"))),
       MoveToRecycledCheck(Check("MoveToRecycledCheck", QStringLiteral("Перемещать удаленные из реестра заказы в мусорку"))),
-      ShowDealerExportsCheck(Check("ShowDealerExportsCheck", QStringLiteral("Показывать экспорт для дилеров в меню \"Сервис\"")))
+      ShowDealerExportsCheck(Check("ShowDealerExportsCheck", QStringLiteral("Показывать экспорт для дилеров в меню \"Сервис\""))),
+      RecoveryIntervalEdit(new QSpinBox)
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     setWindowTitle(QStringLiteral("Параметры"));
@@ -38,6 +42,19 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
     registryLayout->addWidget(AutoRegCheck);
     registryLayout->addWidget(AutoOpenRegCheck);
     registryLayout->addWidget(MoveToRecycledCheck);
+
+    // A crash costs at most this much work; 0 for those who want no copies of their orders kept.
+    RecoveryIntervalEdit->setObjectName(QStringLiteral("RecoveryIntervalEdit"));
+    RecoveryIntervalEdit->setRange(0, 3600);
+    RecoveryIntervalEdit->setSuffix(QStringLiteral(" с"));
+    RecoveryIntervalEdit->setSpecialValueText(QStringLiteral("не сохранять"));
+    auto* recovery = new QHBoxLayout;
+    auto* recoveryLabel = new QLabel(QStringLiteral("&Копия изменённых документов для восстановления после сбоя каждые"));
+    recoveryLabel->setBuddy(RecoveryIntervalEdit);
+    recovery->addWidget(recoveryLabel);
+    recovery->addWidget(RecoveryIntervalEdit);
+    recovery->addStretch();
+    generalLayout->addLayout(recovery);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
@@ -62,6 +79,7 @@ void TOptionsDlg::SetValues(const TOptionValues& v)
     AutoOpenRegCheck->setChecked(v.AutoOpenReg);
     MoveToRecycledCheck->setChecked(v.MoveToRecycled);
     ShowDealerExportsCheck->setChecked(v.ShowDealerExports);
+    RecoveryIntervalEdit->setValue(v.RecoveryInterval);
 }
 
 TOptionValues TOptionsDlg::Values() const
@@ -73,6 +91,7 @@ TOptionValues TOptionsDlg::Values() const
     v.AutoOpenReg = AutoOpenRegCheck->isChecked();
     v.MoveToRecycled = MoveToRecycledCheck->isChecked();
     v.ShowDealerExports = ShowDealerExportsCheck->isChecked();
+    v.RecoveryInterval = RecoveryIntervalEdit->value();
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QSpinBox;
 
 // The five behaviour options of the settings.
 struct TOptionValues
@@ -13,6 +14,7 @@ struct TOptionValues
     bool MoveToRecycled = true;
     bool AutoLoadCurrency = true;
     bool ShowDealerExports = false;
+    int RecoveryInterval = 60; // seconds; 0 writes no recovery copies
 };
 
 class TOptionsDlg : public QDialog
@@ -32,4 +34,5 @@ public:
     QCheckBox* AutoOpenRegCheck;
     QCheckBox* MoveToRecycledCheck;
     QCheckBox* ShowDealerExportsCheck;
+    QSpinBox* RecoveryIntervalEdit;
 };
