@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         timer.start();
         cpu = CpuMs();
         TOrderForm* form = NewOrderForm(frame);
-        if (!form->LoadOrderFile(path))
+        if (!form->LoadFile(path))
             return 1;
         frame.AddChild(form);
         QApplication::processEvents();

@@ -5,10 +5,12 @@
 #include "engine/ui/set_furn_dlg.h"
 #include "foundation/wait_guard.h"
 #include "windows/main_form.h"
+#include "windows/order_files_dialog.h"
 #include "windows/order_form.h"
 #include "windows/order_list_form.h"
 #include "windows/order_prop_dlg.h"
 #include "windows/order_selection_form.h"
+#include "windows/selection_prop_dlg.h"
 #include "windows/simple_pos_prop_dlg.h"
 
 namespace {
@@ -33,6 +35,16 @@ TOrderForm* NewOrderForm(TMainForm& frame)
     form->FittingsDialog = [form](TokfConstruction& position) {
         return MakeDialog<TSetFurnDlg>(form)->Execute(&position);
     };
+    return form;
+}
+
+TOrderSelectionForm* NewOrderSelectionForm(TMainForm& frame, TChildWindow* source)
+{
+    auto* form = new TOrderSelectionForm(frame, dynamic_cast<TOrderListForm*>(source));
+    form->HeaderDialog = [form](TokfOrderSelection& selection, bool& priceSettingsChanged) {
+        return MakeDialog<TSelectionPropDlg>(form)->Execute(selection, priceSettingsChanged);
+    };
+    form->ChooseOrderFiles = [form, &frame] { return ChooseOrderFiles(frame, form); };
     return form;
 }
 

@@ -12,6 +12,10 @@ public:
     TChildWindow* NewRegistryWindow(TMainForm& frame) override;
 };
 
-// The order window with the application's dialogs for its header and positions.
 class TOrderForm;
+class TOrderSelectionForm;
+// The order window with the application's dialogs for its header and positions.
 TOrderForm* NewOrderForm(TMainForm& frame);
+// The selection window with the application's header dialog and order files dialog; `source` is
+// the registry window whose marked orders it takes, or null.
+TOrderSelectionForm* NewOrderSelectionForm(TMainForm& frame, TChildWindow* source);

@@ -5,10 +5,30 @@
 #include <QString>
 
 class QMenu;
+class QUndoStack;
 class QWidget;
 class TMainForm;
 
 enum class TChildKind { Order, Selection, Registry };
+
+// The frame's items and tool bar buttons the active child enables; what it does not offer is
+// disabled.
+struct TChildCommands
+{
+    bool Save = false; // "Сохранить", "Сохранить все" and the save button
+    bool SaveAs = false;
+    bool Print = false;
+    // The order tool bar.
+    bool Header = false;
+    bool NewPosition = false;
+    bool EditPosition = false;
+    bool DeletePosition = false;
+    // The registry tool bar.
+    bool Register = false;
+    bool OpenRegistered = false;
+    bool DeleteRegistered = false;
+    bool MoveToArchive = false;
+};
 
 // What the main window asks of its child windows (the order, selection and order registry
 // windows). Each command does nothing by default, so a child implements only what its kind has.
@@ -41,6 +61,8 @@ public:
     {
         return false;
     }
+    // The document's undo history, which the frame's undo and redo commands work on.
+    virtual QUndoStack* UndoStack() { return nullptr; }
 
     // The order tool bar and the print button.
     virtual void PropertyItemClick() {}

@@ -28,3 +28,28 @@ Qt::ItemFlags TEntryListModel::flags(const QModelIndex& index) const
 // its own.
 Qt::DropActions TEntryListModel::supportedDragActions() const { return Qt::CopyAction; }
 Qt::DropActions TEntryListModel::supportedDropActions() const { return Qt::CopyAction; }
+
+void TEntryListModel::Rebuild()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void TEntryListModel::RowsChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool TEntryListModel::ToggleAllIncluded()
+{
+    const bool* first = rowCount() > 0 ? IncludedFlag(0) : nullptr;
+    if (!first)
+        return false;
+    const bool included = !*first;
+    for (int row = 0; row < rowCount(); ++row)
+        if (bool* flag = IncludedFlag(row))
+            *flag = included;
+    RowsChanged();
+    return true;
+}

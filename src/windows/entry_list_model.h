@@ -18,6 +18,13 @@ public:
     Qt::DropActions supportedDragActions() const override;
     Qt::DropActions supportedDropActions() const override;
 
+    // The entries were added, removed or replaced as a whole.
+    virtual void Rebuild();
+    // The same rows with new contents (sorted, moved, recalculated, included flags).
+    virtual void RowsChanged();
+    // Every row's check box the opposite of the first row's; false when the list is empty.
+    bool ToggleAllIncluded();
+
 signals:
     // The user ticked or cleared a row's check box; the entry's flag already follows it.
     void IncludedChanged(int row);

@@ -56,6 +56,7 @@ TMainForm::TMainForm(TFrameSettings settings, QWidget* parent)
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    CreateUndoCommands();
     CreateNewsPanel();
     layout->addWidget(GeneralNewsPanel);
 
@@ -487,6 +488,7 @@ void TMainForm::MergeMenus(TChildWindow* child)
     for (QAction* action : MergedMenuActions)
         menuBar()->removeAction(action);
     MergedMenuActions.clear();
+    MergeUndoItems(child);
     if (!child)
         return;
     for (QMenu* menu : child->MergedMenus()) {

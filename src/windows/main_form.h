@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QUndoGroup;
 class TNavigator;
 class TNewsPanel;
 class TNewsSource;
@@ -74,6 +75,10 @@ public:
     QList<QAction*> RecentFileItems() const { return RecentItems; }
     // Opens the numbered entry (1 to 9) of the recent files, or says that the file is gone.
     void OpenRecentFile(int number);
+    // Undo and redo of the active document ("Отменить: удаление позиции").
+    QUndoGroup* UndoGroup() const { return Undo; }
+    QAction* UndoAction() const { return UndoItem; }
+    QAction* RedoAction() const { return RedoItem; }
     // Runs the file dialogs; tests replace it to look at a dialog and answer it.
     std::function<bool(QFileDialog&)> RunFileDialog;
 
@@ -105,6 +110,8 @@ public:
     void CloseAllItemClick();
     void MinimizeAll();
     void UpdateMenuItems();
+    // The active child's commands on the frame's items and tool bars.
+    void ShowChildCommands(const TChildCommands& commands);
 
     // Deferred actions: run after the current event, in posting order.
     void PostDeferred(int message);
@@ -189,6 +196,10 @@ private:
     void MergeMenus(TChildWindow* child);
     void RebuildWindowMenu();
     void RebuildRecentItems();
+    void CreateUndoCommands();
+    void UpdateUndoCommands();
+    // Undo and redo at the top of the child's "&Редактировать", or in one of the frame's own.
+    void MergeUndoItems(TChildWindow* child);
     void RememberFile(TChildWindow* child);
     void RefreshNews();
     void RunDeferred();
@@ -210,6 +221,12 @@ private:
     TRecentFiles* Recent = nullptr;
     QAction* RecentSeparator = nullptr;
     QList<QAction*> RecentItems;
+    QUndoGroup* Undo = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
+    QAction* UndoBut = nullptr;
+    QAction* RedoBut = nullptr;
+    QMenu* OwnEditMenu = nullptr;
     QList<QAction*> MergedMenuActions;
     QHash<QString, QAction*> Actions;
     // Items whose command needs something supplied from outside, with the test whether it is.

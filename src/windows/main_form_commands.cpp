@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QUndoGroup>
 #include <QToolBar>
 
 #include "foundation/error.h"
@@ -56,6 +57,8 @@ void TMainForm::AddChild(TChildWindow* child)
     QMdiSubWindow* sub = Area->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty(ChildProperty, QVariant::fromValue<void*>(child));
+    if (QUndoStack* history = child->UndoStack())
+        Undo->addStack(history);
     // A closed child leaves the frame's commands in step with what remains.
     connect(sub, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, &TMainForm::UpdateMenuItems, Qt::QueuedConnection); });
     // Windows without a size of their own open at a workable size rather than a bare title bar.
@@ -367,6 +370,22 @@ void TMainForm::UpdateMenuItems()
     FtpItem->setVisible(Setup.DeveloperMode);
     UpdateHookItems();
     ShowNewShortcut();
+}
+
+void TMainForm::ShowChildCommands(const TChildCommands& commands)
+{
+    for (QAction* save : {SaveItem, SaveAllItem, SaveButAct})
+        save->setEnabled(commands.Save);
+    SaveAsItem->setEnabled(commands.SaveAs);
+    PrintButAct->setEnabled(commands.Print);
+    OrderPropBut->setEnabled(commands.Header);
+    NewPosBut->setEnabled(commands.NewPosition);
+    EditPosBut->setEnabled(commands.EditPosition);
+    DeletePosBut->setEnabled(commands.DeletePosition);
+    RegistrateOrderBut->setEnabled(commands.Register);
+    OpenRegOrderBut->setEnabled(commands.OpenRegistered);
+    DeleteRegOrderBut->setEnabled(commands.DeleteRegistered);
+    MoveToArchiveBut->setEnabled(commands.MoveToArchive);
 }
 
 void TMainForm::ShowOrderToolBar()

@@ -1,34 +1,30 @@
-// The order window: creation, the window's state, activation with the pricing context, the
-// status bar and caption, requests and closing.
+// The order window: creation, activation with the order's pricing context, the status texts,
+// requests and the order's saving rules (the orders folder, the number's registry row, the
+// last-number file).
 #include "windows/order_form.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 #include "config/setup.h"
+#include "config/start_config.h"
 #include "config/window_requests.h"
-#include "engine/article_lookups.h"
 #include "engine/new_order.h"
-#include "foundation/document_lock.h"
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
-#include "foundation/text_helpers.h"
+#include "model/document_bytes.h"
 #include "model/order.h"
-#include "model/pricing.h"
+#include "model/order_files.h"
+#include "model/order_numbers.h"
+#include "model/order_registry.h"
+#include "windows/entry_list_view.h"
 #include "windows/main_form.h"
 #include "windows/position_list_model.h"
 
 namespace {
-const QString NewOrderFileName = QStringLiteral("NewOrder.kfo370");
-
 // The defaults of a new order; a catalogue that cannot answer (it was reported at start-up)
 // leaves the base colours empty rather than refusing the window.
 TNewOrderDefaults DefaultsForNewOrder()
@@ -41,36 +37,15 @@ TNewOrderDefaults DefaultsForNewOrder()
         return Engine::SettingsDefaults(Setup());
     }
 }
-
-QLabel* StatusPanel(int width)
-{
-    auto* panel = new QLabel;
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setMinimumWidth(width);
-    panel->setContentsMargins(3, 1, 3, 1);
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return panel;
-}
 } // namespace
 
-TOrderForm::TOrderForm(TMainForm& frame, QWidget* parent)
-    : QWidget(parent), Frame(frame), OrderObject(std::make_unique<TokfOrder>())
+TOrderForm::TOrderForm(TMainForm& frame)
+    : TDocumentForm(frame, QStringLiteral("NewOrder.kfo370"), {70, 150, 150, 50}),
+      OrderObject(std::make_unique<TokfOrder>())
 {
     setObjectName(QStringLiteral("OrderForm"));
+    LocksFiles = true;
     Engine::InitNewOrder(*OrderObject, DefaultsForNewOrder());
-
-    State.FileName = NewOrderFileName;
-
-    auto* status = new QWidget;
-    status->setObjectName(QStringLiteral("StatusBar"));
-    auto* statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(2);
-    const int widths[] = {70, 150, 150, 50};
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels << StatusPanel(widths[i]);
-        statusLayout->addWidget(StatusPanels.last(), i == 3 ? 1 : 0);
-    }
 
     CreateList();
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -80,184 +55,129 @@ TOrderForm::TOrderForm(TMainForm& frame, QWidget* parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(status);
-    layout->addWidget(splitter, 1);
+    SetBody(splitter);
 
     CreateMenus();
     MakePricingContext();
-    RefreshAll();
+    RebuildList();
+    Refresh();
+    StartHistory();
 }
 
-TOrderForm::~TOrderForm() { ClearPricingContext(); }
-
-QString TOrderForm::ProposedFileName() const { return ReplaceForbiddenChars(OrderObject->No); }
-
-QString TOrderForm::StatusText(int panel) const
-{
-    return panel >= 0 && panel < StatusPanels.size() ? StatusPanels[panel]->text() : QString();
-}
-
-QAction* TOrderForm::Item(const QString& name) const
-{
-    for (QMenu* menu : {EditMenu, OrderMenu, ServiceMenu})
-        if (auto* action = menu->findChild<QAction*>(name))
-            return action;
-    return nullptr;
-}
+TOrderForm::~TOrderForm() = default;
 
 QList<QMenu*> TOrderForm::MergedMenus() { return {EditMenu, OrderMenu, ServiceMenu}; }
 
-// The order's currency, VAT rate and rate snapshot price everything computed from now on, and
-// money is shown in its currency with four decimals.
-void TOrderForm::MakePricingContext()
+QString TOrderForm::DocumentNumber() const { return OrderObject->No; }
+
+TReportDocument TOrderForm::ReportSource() { return {OrderObject.get(), nullptr}; }
+
+TPricingContext TOrderForm::DocumentPricing() const
 {
-    const TokfOrder& order = *OrderObject;
-    SetPricingContext({order.Currency, order.NDSTax, &order.Currencies});
-    try {
-        CurrencySymbol = Engine::CurrencyName(order.Currency);
-    } catch (const std::exception&) {
-        CurrencySymbol.clear();
-    }
-    Formats().SetCurrency(CurrencySymbol, 4);
-    Model->SetCurrencySymbol(CurrencySymbol);
+    return {OrderObject->Currency, OrderObject->NDSTax, &OrderObject->Currencies};
 }
 
-// A context that still points at this order's snapshot must not outlive the order.
-void TOrderForm::ClearPricingContext()
-{
-    if (PricingContext().Rates != &OrderObject->Currencies)
-        return;
-    SetPricingContext({});
-    Formats().SetCurrency(QString(), 4);
-}
+// An order's money always shows four decimals, as its prices are stored.
+int TOrderForm::MoneyDecimals(int) const { return 4; }
 
-void TOrderForm::Activate()
-{
-    MakePricingContext();
-    UpdateCaption();
-    UpdateStatus();
-}
+void TOrderForm::PricingMade() { Model->SetCurrencySymbol(CurrencySymbol); }
 
-void TOrderForm::MarkChanged()
-{
-    State.Saved = false;
-}
+QStringList TOrderForm::OwnStatus() const { return {OrderObject->No, OrderObject->Customer, OrderObject->Object}; }
 
-void TOrderForm::UpdateCaption()
-{
-    const QString caption = State.ReadOnly ? State.FileName + QStringLiteral(" [только чтение]") : State.FileName;
-    setWindowTitle(caption);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowTitle(caption);
-}
+int TOrderForm::EntryCount() const { return OrderObject->PositionCount(); }
 
-void TOrderForm::UpdateStatus()
-{
-    const TokfOrder& order = *OrderObject;
-    StatusPanels[0]->setText(order.No);
-    StatusPanels[1]->setText(order.Customer);
-    StatusPanels[2]->setText(order.Object);
-    StatusPanels[3]->clear();
-    // The frame's panels show the active order's size and total; the registry's count is not its.
-    if (Frame.ActiveChild() == this) {
-        Frame.SetStatusPanel(0, QString());
-        const int included = order.CountIncluded();
-        Frame.SetStatusPanel(1, included == order.PositionCount()
-                                    ? QStringLiteral("Позиций: %1").arg(order.PositionCount())
-                                    : QStringLiteral("В расчете: %1 из %2").arg(included).arg(order.PositionCount()));
-        Frame.SetStatusPanel(2, Formats().FormatMoney(order.TotalWithNDS(), 4, CurrencySymbol));
-    }
-}
+int TOrderForm::IncludedCount() const { return OrderObject->CountIncluded(); }
 
-// The list, the status bar, the caption and the commands after any change.
-void TOrderForm::Refresh()
-{
-    FitColumns();
-    UpdateStatus();
-    UpdateCaption();
-    if (Frame.ActiveChild() == this)
-        Frame.UpdateMenuItems();
-    else
-        UpdateCommands(Frame);
-    emit Changed();
-}
+QString TOrderForm::TotalText() const { return Formats().FormatMoney(OrderObject->TotalWithNDS(), 4, CurrencySymbol); }
 
-void TOrderForm::RefreshAll()
+void TOrderForm::Request(int message)
 {
-    RebuildList();
-    Refresh();
-}
-
-void TOrderForm::Post(int request) { Frame.PostDeferred(this, request); }
-
-void TOrderForm::Deferred(int message)
-{
-    if (Busy) {
-        Waiting << message;
-        return;
-    }
-    switch (message) {
-    case WM_HEADERDIALOG:
-        RunHeaderDialog();
-        break;
-    case WM_RECALCULATE:
+    // The notes are in the header dialog's last tab; opening an order does not push them forward
+    // (WM_SHOWNOTES).
+    if (message == WM_RECALCULATE)
         RecalcItemClick();
-        break;
-    case WM_SHOWNOTES:
-        // The notes are in the header dialog's last tab; opening an order does not push them forward.
-        break;
-    default:
-        break;
+}
+
+bool TOrderForm::ReadFile(const QString& path, bool& converted) { return OrderObject->LoadFromFile(path, converted); }
+
+QByteArray TOrderForm::StoredDocument() { return StoredBytes(*OrderObject); }
+
+void TOrderForm::ReadStoredDocument(const QByteArray& bytes) { ReadStoredBytes(*OrderObject, bytes); }
+
+void TOrderForm::FileLoaded()
+{
+    if (!OrderObject->Notes.isEmpty())
+        Post(WM_SHOWNOTES);
+}
+
+// Orders live in the orders folder whatever folder the dialog was in.
+QString TOrderForm::TargetFile(const QString& chosen) const
+{
+    const QString folder = OrdersFolder();
+    return folder.isEmpty() ? TDocumentForm::TargetFile(chosen) : JoinPath(folder, QFileInfo(chosen).fileName());
+}
+
+// A new order may not take a registered number; a saved order keeps its own registry row.
+bool TOrderForm::NumberAccepted()
+{
+    const QString& number = OrderObject->No;
+    std::optional<QDate> registered;
+    try {
+        registered = RegistrationDate(number);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return false;
+    }
+    if (registered && State.IsNew) {
+        ShowError(QStringLiteral("Заказ с номером %1 был зарегистрирован %2!\r\nУкажите другой номер заказа.")
+                      .arg(number, Formats().FormatDate(*registered)));
+        return false;
+    }
+    return true;
+}
+
+bool TOrderForm::WriteFile(const QString& path) { return OrderObject->SaveToFile(path); }
+
+void TOrderForm::NumberSaved()
+{
+    try {
+        WriteLastNumber(OrderObject->No);
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
     }
 }
 
-void TOrderForm::showEvent(QShowEvent* event)
+void TOrderForm::DocumentSaved()
 {
-    QWidget::showEvent(event);
-    if (Placed)
-        return;
-    Placed = true;
-    // A new window opens in the frame's top-left corner, as large as the area comfortably allows.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && !sub->isMaximized()
-                                                                   && !sub->isMinimized()) {
-        const QSize room = sub->mdiArea()->viewport()->size();
-        sub->resize(QSize(qMin(1240, room.width()), qMin(760, room.height())).expandedTo(QSize(400, 300)));
-        sub->move(0, 0);
-    }
+    if (HasSetup() && Setup().AutoReg)
+        RegisterInRegistry(true);
 }
 
-void TOrderForm::resizeEvent(QResizeEvent* event)
+QString TOrderForm::CloseQuestion() const { return QStringLiteral("Сохранить заказ?"); }
+
+QString TOrderForm::RenameQuestion() const
 {
-    QWidget::resizeEvent(event);
-    if (!isVisible() || !HasSetup())
-        return;
-    const QWidget* sub = parentWidget() ? parentWidget() : this;
-    Setup().OrderWinState = sub->isMaximized() ? wsMaximized : sub->isMinimized() ? wsMinimized : wsNormal;
+    return QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?");
 }
 
-void TOrderForm::closeEvent(QCloseEvent* event)
+QString TOrderForm::MoveFailedText() const { return QStringLiteral("Ошибка переноса файла заказа согласно статуса!"); }
+
+void TOrderForm::RegistrateItemClick() { RegisterInRegistry(false); }
+
+bool TOrderForm::RegisterInRegistry(bool silent)
 {
-    if (Busy) {
-        event->ignore();
-        return;
+    // A row must point at a file that holds the order.
+    if (State.IsNew) {
+        ShowError(QStringLiteral("Заказ не сохранен!\r\nДля учета заказа его необходимо сохранить."));
+        return false;
     }
-    if (!State.Saved) {
-        const int answer = ShowYesNoCancel(QStringLiteral("Сохранить заказ?"));
-        // Yes saves (as, for a new order) and closes only when the order was saved.
-        const bool keep = answer == 0 || (answer == 1 && !Frame.SaveChild(this));
-        if (keep) {
-            event->ignore();
-            return;
-        }
+    if (!silent && !ShowConfirm(QStringLiteral("Зарегистрировать заказ / обновить данные в реестре?")))
+        return false;
+    try {
+        RegisterOrder(*OrderObject, State.FileName, State.SavedNumber);
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return false;
     }
-    ClearPricingContext();
-    // The file is free for others as soon as the window is closed, not when it is deleted.
-    FileLock.reset();
-    for (int panel = 1; panel <= 3; ++panel)
-        Frame.SetStatusPanel(panel, QString());
-    event->accept();
 }

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <cmath>
-#include <utility>
 
 #include "config/window_requests.h"
 #include "export/ui/dealer_exports.h"
@@ -17,7 +16,7 @@
 #include "foundation/wait_guard.h"
 #include "model/order.h"
 #include "model/position_copies.h"
-#include "reports/ui/report_list_dlg.h"
+#include "windows/document_undo.h"
 #include "windows/command_items.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
@@ -49,75 +48,64 @@ void TOrderForm::CreateMenus()
 {
     EditMenu = new QMenu(QStringLiteral("&Редактировать"), this);
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    CopyItem = AddCommandItem(EditMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    CopyItem = AddItem(EditMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
                        [this] { CopyItemClick(); });
-    PasteItem = AddCommandItem(EditMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    PasteItem = AddItem(EditMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
                         [this] { PasteItemClick(); });
-    SelectAllItem = AddCommandItem(EditMenu, "SelectAllItem", QStringLiteral("&Выделить все"),
+    SelectAllItem = AddItem(EditMenu, "SelectAllItem", QStringLiteral("&Выделить все"),
                             QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAllItemClick(); });
     EditMenu->addSeparator();
-    ClearOrderItem = AddCommandItem(EditMenu, "ClearOrderItem", QStringLiteral("Очистить "), {}, [this] { ClearOrderItemClick(); });
+    ClearOrderItem = AddItem(EditMenu, "ClearOrderItem", QStringLiteral("Очистить "), {}, [this] { ClearOrderItemClick(); });
     EditMenu->addSeparator();
-    MergeItem = AddCommandItem(EditMenu, "MergeItem", QStringLiteral("&Добавить из файла..."), {}, [this] { MergeItemClick(); });
+    MergeItem = AddItem(EditMenu, "MergeItem", QStringLiteral("&Добавить из файла..."), {}, [this] { MergeItemClick(); });
 
-    OrderMenu = new QMenu(QStringLiteral("&Заказ"), this);
-    OrderMenu->setObjectName(QStringLiteral("OrderMenu"));
-    PropertyItem = AddCommandItem(OrderMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
-    OrderMenu->addSeparator();
-    NewPosItem = AddCommandItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
+    OrderMenu = AddDocumentMenu(QStringLiteral("&Заказ"), "OrderMenu");
+    NewPosItem = AddItem(OrderMenu, "NewPosItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
                          [this] { NewPosItemClick(); });
-    EditPosItem = AddCommandItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
-    DeletePosItem = AddCommandItem(OrderMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
-                            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
+    EditPosItem = AddItem(OrderMenu, "EditPosItem", QStringLiteral("Изменить позицию ..."), {}, [this] { EditPosition(); });
+    DeletePosItem = AddDeleteItem(OrderMenu);
     OrderMenu->addSeparator();
-    RecalcItem = AddCommandItem(OrderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    RecalcItem = AddItem(OrderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
                          [this] { RecalcItemClick(); });
-    RegistrateItem = AddCommandItem(OrderMenu, "RegistrateItem", QStringLiteral("Зарегистрировать"), {},
+    RegistrateItem = AddItem(OrderMenu, "RegistrateItem", QStringLiteral("Зарегистрировать"), {},
                              [this] { RegistrateItemClick(); });
     OrderMenu->addSeparator();
     QMenu* sort = OrderMenu->addMenu(QStringLiteral("Сортировать"));
     sort->setObjectName(QStringLiteral("SortMenu"));
-    SortPosItem = AddCommandItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
-    SortNameItem = AddCommandItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
+    SortPosItem = AddItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); });
+    SortNameItem = AddItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); });
 
-    ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
-    ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    ExportItems = AddDealerExportItems(*ServiceMenu, [this](TExportFormat format) {
-        RunDealerExport(format, *OrderObject, this);
-    });
+    AddServiceMenu();
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommands(Frame); });
 }
 
-void TOrderForm::UpdateCommands(TMainForm& frame)
+void TOrderForm::UpdateOwnCommands()
 {
-    const TokfOrder& order = *OrderObject;
     const bool selected = SelectedRow() >= 0;
-    const bool included = order.AnyIncluded();
     CopyItem->setEnabled(selected);
     EditPosItem->setEnabled(selected);
     DeletePosItem->setEnabled(selected);
     PasteItem->setEnabled(ClipboardHasPositions());
-    SelectAllItem->setEnabled(order.PositionCount() > 0);
-    RecalcItem->setEnabled(included);
+    SelectAllItem->setEnabled(OrderObject->PositionCount() > 0);
+    RecalcItem->setEnabled(OrderObject->AnyIncluded());
     NewPosItem->setEnabled(true);
     MergeItem->setEnabled(true);
-    UpdateDealerExportItems(ExportItems, included);
-    if (frame.ActiveChild() != this)
-        return;
-    frame.SaveAction()->setEnabled(!State.Saved);
-    frame.SaveAllAction()->setEnabled(!State.Saved);
-    frame.SaveButAction()->setEnabled(!State.Saved);
-    frame.SaveAsAction()->setEnabled(true);
-    frame.PrintButAction()->setEnabled(included);
-    frame.OrderPropAction()->setEnabled(true);
-    frame.NewPosAction()->setEnabled(true);
-    frame.EditPosAction()->setEnabled(selected);
-    frame.DeletePosAction()->setEnabled(selected);
+}
+
+void TOrderForm::Export(TExportFormat format) { RunDealerExport(format, *OrderObject, this); }
+
+void TOrderForm::PositionsChanged(int current)
+{
+    State.CurrentIndex = current;
+    MarkChanged();
+    RebuildList();
+    Refresh();
 }
 
 void TOrderForm::NewPosItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("добавление позиции"));
     if (Busy)
         return;
     if (!PositionDialog || !FittingsDialog) {
@@ -129,9 +117,8 @@ void TOrderForm::NewPosItemClick()
     try {
         if (PositionDialog(*position) && FittingsDialog(*position)) {
             OrderObject->AddPosition(std::move(position));
-            State.CurrentIndex = OrderObject->PositionCount() - 1;
-            MarkChanged();
-            RebuildList();
+            PositionsChanged(OrderObject->PositionCount() - 1);
+            return;
         }
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
@@ -141,6 +128,7 @@ void TOrderForm::NewPosItemClick()
 
 void TOrderForm::EditPosition()
 {
+    TUndoStep step(History(), QStringLiteral("изменение позиции"));
     const int row = SelectedRow();
     if (Busy || row < 0)
         return;
@@ -167,29 +155,26 @@ void TOrderForm::EditPosition()
 
 void TOrderForm::DeletePosItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("удаление позиции"));
     const int row = SelectedRow();
     if (Busy || row < 0 || !ShowConfirm(QStringLiteral("Удалить позицию?")))
         return;
     OrderObject->Delete(row);
-    State.CurrentIndex = qMin(row, OrderObject->PositionCount() - 1);
-    MarkChanged();
-    RebuildList();
-    Refresh();
+    PositionsChanged(qMin(row, OrderObject->PositionCount() - 1));
 }
 
 void TOrderForm::ClearOrderItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("очистка заказа"));
     if (Busy || !ShowConfirm(QStringLiteral("Удалить все позиции?")))
         return;
     OrderObject->Clear();
-    State.CurrentIndex = -1;
-    MarkChanged();
-    RebuildList();
-    Refresh();
+    PositionsChanged(-1);
 }
 
 void TOrderForm::RecalcItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("пересчёт"));
     if (Busy || !ShowConfirm(QStringLiteral("Пересчитать выделенные изделия с текущими установками?")))
         return;
     MakePricingContext();
@@ -234,44 +219,23 @@ void TOrderForm::RecalcItemClick()
     RunWaiting();
 }
 
-// Requests that came while a command let events through run now, in their order.
-void TOrderForm::RunWaiting()
+bool TOrderForm::ExecuteHeaderDialog(bool& priceSettingsChanged)
 {
-    const QList<int> waiting = std::exchange(Waiting, {});
-    for (int request : waiting)
-        Post(request);
+    return HeaderDialog && HeaderDialog(*OrderObject, priceSettingsChanged);
 }
 
-void TOrderForm::PropertyItemClick()
+void TOrderForm::HeaderDone(bool confirmed, bool priceSettingsChanged)
 {
-    if (!Busy)
-        RunHeaderDialog();
-}
-
-bool TOrderForm::RunHeaderDialog()
-{
-    bool priceSettingsChanged = false;
-    bool confirmed = false;
-    try {
-        confirmed = HeaderDialog && HeaderDialog(*OrderObject, priceSettingsChanged);
-    } catch (const std::exception& e) {
-        ShowError(ErrorText(e));
+    if (confirmed && priceSettingsChanged && OrderObject->PositionCount() > 0) {
+        ShowWarning(QStringLiteral("Были изменены настройки, влияющие на цену изделий.\r\n"
+                                   "Для корректной работы необходимо пересчитать заказ!"));
+        Post(WM_RECALCULATE);
     }
-    if (confirmed) {
-        MakePricingContext();
-        MarkChanged();
-        if (OrderObject->PositionCount() > 0 && priceSettingsChanged) {
-            ShowWarning(QStringLiteral("Были изменены настройки, влияющие на цену изделий.\r\n"
-                                       "Для корректной работы необходимо пересчитать заказ!"));
-            Post(WM_RECALCULATE);
-        }
-    }
-    Refresh();
-    return confirmed;
 }
 
 void TOrderForm::MergeItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("добавление из файла"));
     if (Busy)
         return;
     const QString path = Frame.ChooseOrderFile();
@@ -310,9 +274,7 @@ void TOrderForm::AppendCopies(const TokfOrder& source)
         return;
     for (auto& copy : copies)
         OrderObject->AddPosition(std::move(copy));
-    MarkChanged();
-    RebuildList();
-    Refresh();
+    PositionsChanged(State.CurrentIndex);
 }
 
 bool TOrderForm::ClipboardHasPositions() const
@@ -335,6 +297,7 @@ void TOrderForm::CopyItemClick()
 
 void TOrderForm::PasteItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("вставка позиций"));
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (Busy || !mime || !mime->hasFormat(PositionsMimeType))
         return;
@@ -344,25 +307,10 @@ void TOrderForm::PasteItemClick()
     const int first = OrderObject->PositionCount();
     for (auto& position : copies.Positions)
         OrderObject->AddPosition(std::move(position));
-    State.CurrentIndex = first;
-    MarkChanged();
-    RebuildList();
-    Refresh();
+    PositionsChanged(first);
     // Positions priced in another currency or at other rates are repriced on request.
     if (!copies.SamePricing) {
         ShowWarning(QStringLiteral("Для корректной работы необходимо пересчитать заказ!"));
         Post(WM_RECALCULATE);
     }
-}
-
-void TOrderForm::Print()
-{
-    if (!Busy)
-        ExecuteReportList({OrderObject.get(), nullptr}, this);
-}
-
-void TOrderForm::FillPrintMenu(QMenu& menu)
-{
-    if (!Busy)
-        FillReportMenu(menu, {OrderObject.get(), nullptr}, this);
 }

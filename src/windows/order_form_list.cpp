@@ -7,6 +7,8 @@
 
 #include "engine/param_lookups.h"
 #include "model/order.h"
+#include "windows/document_undo.h"
+#include "windows/entry_list_view.h"
 #include "windows/order_form.h"
 #include "windows/position_list_model.h"
 #include "windows/position_sketch.h"
@@ -42,9 +44,7 @@ QString NameOr(const QString& name, const QString& fallback) { return name.isEmp
 void TOrderForm::CreateList()
 {
     Model = new TPositionListModel(*OrderObject, this);
-    List = new TEntryListView(Model);
-    List->MoveRow = [this](int from, int to) { MovePosition(from, to); };
-
+    SetUpList(Model, TPositionListModel::colPosNo, TPositionListModel::colName);
     QHeaderView* header = List->header();
     header->setStretchLastSection(false);
     // Widths come from FitColumns: the view's own sizing to contents asks the style for every
@@ -52,23 +52,16 @@ void TOrderForm::CreateList()
     for (int column = 0; column < TPositionListModel::ColumnCount; ++column)
         header->setSectionResizeMode(column, column == TPositionListModel::colName ? QHeaderView::Stretch
                                                                                     : QHeaderView::Interactive);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == TPositionListModel::colIncluded)
-            ToggleAllIncluded();
-        else if (section == TPositionListModel::colPosNo)
-            SortPosItemClick();
-        else if (section == TPositionListModel::colName)
-            SortNameItemClick();
-    });
-
-    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
-    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(Frame); });
     connect(List, &QAbstractItemView::doubleClicked, this, [this] { EditPosition(); });
     connect(List, &TEntryListView::EnterPressed, this, [this] { EditPosition(); });
-    connect(Model, &TPositionListModel::IncludedChanged, this, [this] {
-        MarkChanged();
-        Refresh();
-    });
+}
+
+void TOrderForm::HeaderClicked(int section)
+{
+    if (section == TPositionListModel::colPosNo)
+        SortPosItemClick();
+    else if (section == TPositionListModel::colName)
+        SortNameItemClick();
 }
 
 QWidget* TOrderForm::CreateInfoPanel()
@@ -87,31 +80,6 @@ QWidget* TOrderForm::CreateInfoPanel()
     panel->setMinimumWidth(300);
     return panel;
 }
-
-void TOrderForm::FitColumns() { List->FitColumns(TPositionListModel::colName); }
-
-void TOrderForm::RebuildList()
-{
-    Model->Rebuild();
-    SelectRow(State.CurrentIndex);
-    List->setFocus();
-}
-
-void TOrderForm::SelectRow(int row)
-{
-    List->SelectRow(row, TPositionListModel::colPosNo);
-    CurrentRowChanged();
-}
-
-void TOrderForm::CurrentRowChanged()
-{
-    const QModelIndex current = List->currentIndex();
-    State.CurrentIndex = current.isValid() ? current.row() : -1;
-    UpdateInfo();
-    UpdateCommands(Frame);
-}
-
-int TOrderForm::SelectedRow() const { return List->SelectedRow(); }
 
 QList<int> TOrderForm::SelectedRows() const { return List->SelectedRows(); }
 
@@ -145,21 +113,9 @@ void TOrderForm::UpdateInfo()
     Info->moveCursor(QTextCursor::Start);
 }
 
-void TOrderForm::ToggleAllIncluded()
-{
-    TokfOrder& order = *OrderObject;
-    if (order.PositionCount() == 0)
-        return;
-    const bool included = !order.Position(0).Included;
-    for (int i = 0; i < order.PositionCount(); ++i)
-        order.Position(i).Included = included;
-    Model->RowsChanged();
-    MarkChanged();
-    Refresh();
-}
-
 void TOrderForm::SortPosItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по позициям"));
     OrderObject->SortByPosNo();
     Model->RowsChanged();
     MarkChanged();
@@ -169,6 +125,7 @@ void TOrderForm::SortPosItemClick()
 
 void TOrderForm::SortNameItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по изделиям"));
     OrderObject->SortByName();
     Model->RowsChanged();
     MarkChanged();
@@ -176,17 +133,7 @@ void TOrderForm::SortNameItemClick()
     Refresh();
 }
 
-void TOrderForm::MovePosition(int from, int to)
-{
-    const int count = OrderObject->PositionCount();
-    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
-        return;
-    OrderObject->Move(from, to);
-    Model->RowsChanged();
-    SelectRow(to);
-    MarkChanged();
-    Refresh();
-}
+void TOrderForm::MoveInDocument(int from, int to) { OrderObject->Move(from, to); }
 
 void TOrderForm::SelectAllItemClick()
 {

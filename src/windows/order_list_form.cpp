@@ -334,16 +334,14 @@ void TOrderListForm::UpdateRegistryCommands()
     NoteEdit->setReadOnly(!rows);
     if (Frame.ActiveChild() == this) {
         Frame.SetStatusPanel(0, QStringLiteral("Заказов: %1").arg(count));
-        for (QAction* action : {Frame.OpenRegOrderAction(), Frame.DeleteRegOrderAction(), Frame.MoveToArchiveAction()})
-            action->setEnabled(rows);
-        Frame.RegistrateOrderAction()->setEnabled(true);
+        TChildCommands commands;
+        commands.Register = true;
+        commands.OpenRegistered = commands.DeleteRegistered = commands.MoveToArchive = rows;
+        Frame.ShowChildCommands(commands);
         if (TNavigator* navigator = Frame.OrderListNavigator()) {
             navigator->BindGrid(OrderGrid);
             navigator->setEnabled(rows);
         }
-        for (QAction* action : {Frame.SaveAction(), Frame.SaveAsAction(), Frame.SaveAllAction(), Frame.SaveButAction(),
-                                Frame.PrintButAction()})
-            action->setEnabled(false);
     }
     emit Changed();
 }

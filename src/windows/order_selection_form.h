@@ -2,71 +2,31 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "export/ui/dealer_exports.h"
-#include "windows/child_window.h"
+#include "windows/document_form.h"
 
-class QAction;
-class QLabel;
-class QMenu;
-class TEntryListView;
-class TMainForm;
 class TOrderListForm;
 class TokfOrderSelection;
 class TSelectionListModel;
 
-// The state of a selection window besides its selection.
-struct TSelectionWindowState
-{
-    QString FileName;        // full path; "NewSel.kfs370" until the selection has a file
-    bool IsNewSelection = true;
-    bool Saved = true;       // no change since the last save or load
-    int CurrentIndex = -1;
-    QString SavedNumber;     // the number at the last save or load: a new one renames the file
-};
-
 // The child window in which one selection is put together: positions of order files, taken in
 // from chosen files or from the orders marked in the registry, with their included flags, order,
 // header and file.
-class TOrderSelectionForm : public QWidget, public TChildWindow
+class TOrderSelectionForm : public TDocumentForm
 {
     Q_OBJECT
 public:
     // `source` is the registry window whose marked orders the new selection takes, or null.
-    explicit TOrderSelectionForm(TMainForm& frame, TOrderListForm* source = nullptr, QWidget* parent = nullptr);
+    explicit TOrderSelectionForm(TMainForm& frame, TOrderListForm* source = nullptr);
     ~TOrderSelectionForm() override;
 
     // The frame's view of the window.
     TChildKind Kind() const override { return TChildKind::Selection; }
-    QWidget* Widget() override { return this; }
-    bool LoadFile(const QString& path) override { return LoadSelectionFile(path); }
-    bool IsNew() const override { return State.IsNewSelection; }
-    QString ProposedFileName() const override;
-    QString FileName() const override { return State.FileName; }
-    bool IsModified() const override { return !State.Saved; }
-    QByteArray DocumentBytes() override;
-    QString DocumentTitle() const override;
-    bool RestoreDocument(const QByteArray& bytes, const QString& fileName, bool isNew) override;
-    bool SaveDocument(const QString& path) override { return SaveSelection(path); }
-    void PropertyItemClick() override;
     void NewPosItemClick() override { AddOrderItemClick(); }
     void DeletePosItemClick() override;
-    // The report list for the document ("Печать").
-    void Print() override;
-    // Its templates, each previewed at once, and the report list.
-    void FillPrintMenu(QMenu& menu) override;
-    void UpdateCommands(TMainForm& frame) override;
     QList<QMenu*> MergedMenus() override;
-    void Deferred(int message) override;
-    // The window became the active child: its pricing context is put in force.
-    void Activate() override;
-
-    bool LoadSelectionFile(const QString& path);
-    // Saves to `path` (save as) or to the window's file; false when nothing was saved.
-    bool SaveSelection(const QString& path);
 
     // Commands of the window's menus.
     void AddOrderItemClick();
@@ -78,73 +38,56 @@ public:
     void SortPosItemClick();
     void SortNameItemClick();
     void SortFileNameItemClick();
-    // The check box of every row: the opposite of the first row's ("[..]" title).
-    void ToggleAllIncluded();
-    // Drag and drop: the entry at `from` goes to the index `to` had before the move.
-    void MoveEntry(int from, int to);
 
     TokfOrderSelection& Selection() { return *SelectionObject; }
-    const TSelectionWindowState& WindowState() const { return State; }
-    TEntryListView* ListView() const { return List; }
     TSelectionListModel* ListModel() const { return Model; }
-    QString StatusText(int panel) const;
     bool HasSource() const { return !Source.isNull(); }
-    // The window's own menu item by its object name ("RecalcItem").
-    QAction* Item(const QString& name) const;
 
     // What the commands ask of others; tests put scripted ones in their place. The header
-    // dialog reports whether the price settings changed; the file dialogs return the chosen
+    // dialog reports whether the price settings changed; the file dialog returns the chosen
     // paths, none when cancelled.
     std::function<bool(TokfOrderSelection&, bool& priceSettingsChanged)> HeaderDialog;
     std::function<QStringList()> ChooseOrderFiles;
-    std::function<QString(const QString& proposedName)> ChooseSaveFile;
-
-signals:
-    // The list, the status texts, the caption or the commands changed (the tests wait for it).
-    void Changed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The document window's hooks.
+    QString DocumentNumber() const override;
+    TReportDocument ReportSource() override;
+    TPricingContext DocumentPricing() const override;
+    int MoneyDecimals(int currency) const override;
+    QStringList OwnStatus() const override;
+    int EntryCount() const override;
+    int IncludedCount() const override;
+    void UpdateOwnCommands() override;
+    bool ExecuteHeaderDialog(bool& priceSettingsChanged) override;
+    void HeaderDone(bool confirmed, bool priceSettingsChanged) override;
+    void Request(int message) override;
+    void MoveInDocument(int from, int to) override;
+    void HeaderClicked(int section) override;
+    void Export(TExportFormat format) override;
+    bool ReadFile(const QString& path, bool& converted) override;
+    QByteArray StoredDocument() override;
+    void ReadStoredDocument(const QByteArray& bytes) override;
+    QString KindTitle() const override { return QStringLiteral("Выборка"); }
+    bool WriteFile(const QString& path) override;
+    QString CloseQuestion() const override;
+    QString RenameQuestion() const override;
+    QString MoveFailedText() const override;
+    QSize PreferredSize() const override { return {1100, 640}; }
+
     void CreateMenus();
     void CreateList();
-    void FitColumns();
-    void SelectRow(int row);
-    void CurrentRowChanged();
-    int SelectedRow() const;
     void TouchedEntries(const QList<int>& touched, int rowsBefore);
     void Sorted();
-    void MakePricingContext();
-    void ClearPricingContext();
-    void MarkChanged() { State.Saved = false; }
-    void UpdateStatus();
-    void UpdateCaption();
-    void Refresh();
-    bool MoveSelectionFile(const QString& target);
 
-    TMainForm& Frame;
     std::unique_ptr<TokfOrderSelection> SelectionObject;
-    TSelectionWindowState State;
     // The registry window the selection was asked from, until its marked orders are taken in.
     QPointer<TOrderListForm> Source;
-    bool Placed = false;
-
-    QList<QLabel*> StatusPanels;
-    TEntryListView* List = nullptr;
     TSelectionListModel* Model = nullptr;
 
     QMenu* SelectionMenu = nullptr;
-    QMenu* ServiceMenu = nullptr;
-    TDealerExportItems ExportItems;
-    QAction* PropertyItem = nullptr;
     QAction* AddOrderItem = nullptr;
     QAction* DeletePosItem = nullptr;
     QAction* RefreshSelectionItem = nullptr;
     QList<QAction*> SortItems;
 };
-
-// A selection window with the application's header dialog and file dialogs.
-TOrderSelectionForm* NewOrderSelectionForm(TMainForm& frame, TChildWindow* source);

@@ -14,7 +14,7 @@
 #include "model/registry_commands.h"
 #include "model/selection.h"
 #include "model/selection_orders.h"
-#include "reports/ui/report_list_dlg.h"
+#include "windows/document_undo.h"
 #include "windows/command_items.h"
 #include "windows/entry_list_view.h"
 #include "windows/main_form.h"
@@ -41,68 +41,36 @@ std::vector<TEntryValues> EntryValues(const TokfOrderSelection& selection)
 
 void TOrderSelectionForm::CreateMenus()
 {
-    SelectionMenu = new QMenu(QStringLiteral("&Выборка"), this);
-    SelectionMenu->setObjectName(QStringLiteral("SelectionMenu"));
-    // Its shortcuts work only within this window.
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
-                            std::function<void()> command) {
-        return AddCommandItem(menu, name, caption, keys, std::move(command), this);
-    };
-    PropertyItem = add(SelectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {}, [this] { PropertyItemClick(); });
-    SelectionMenu->addSeparator();
-    AddOrderItem = add(SelectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."), QKeySequence(Qt::Key_Insert),
+    SelectionMenu = AddDocumentMenu(QStringLiteral("&Выборка"), "SelectionMenu");
+    AddOrderItem = AddItem(SelectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."), QKeySequence(Qt::Key_Insert),
                        [this] { AddOrderItemClick(); });
-    DeletePosItem = add(SelectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeletePosItemClick(); });
+    DeletePosItem = AddDeleteItem(SelectionMenu);
     SelectionMenu->addSeparator();
-    RefreshSelectionItem = add(SelectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
+    RefreshSelectionItem = AddItem(SelectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
                                [this] { RefreshSelectionItemClick(); });
     SelectionMenu->addSeparator();
     QMenu* sort = SelectionMenu->addMenu(QStringLiteral("Сортировать позиции"));
     sort->setObjectName(QStringLiteral("SortMenu"));
-    SortItems << add(sort, "SortOrderItem", QStringLiteral("По заказам"), {}, [this] { SortOrderItemClick(); })
-              << add(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); })
-              << add(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); })
-              << add(sort, "SortFileNameItem", QStringLiteral("По файлам"), {}, [this] { SortFileNameItemClick(); });
+    SortItems << AddItem(sort, "SortOrderItem", QStringLiteral("По заказам"), {}, [this] { SortOrderItemClick(); })
+              << AddItem(sort, "SortPosItem", QStringLiteral("По позициям"), {}, [this] { SortPosItemClick(); })
+              << AddItem(sort, "SortNameItem", QStringLiteral("По изделиям"), {}, [this] { SortNameItemClick(); })
+              << AddItem(sort, "SortFileNameItem", QStringLiteral("По файлам"), {}, [this] { SortFileNameItemClick(); });
 
-    ServiceMenu = new QMenu(QStringLiteral("Сервис"), this);
-    ServiceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    ExportItems = AddDealerExportItems(*ServiceMenu, [this](TExportFormat format) {
-        RunDealerExport(format, *SelectionObject, this);
-    });
+    AddServiceMenu();
 }
 
 QList<QMenu*> TOrderSelectionForm::MergedMenus() { return {SelectionMenu, ServiceMenu}; }
 
-QAction* TOrderSelectionForm::Item(const QString& name) const
+void TOrderSelectionForm::UpdateOwnCommands()
 {
-    for (QMenu* menu : {SelectionMenu, ServiceMenu})
-        if (auto* action = menu->findChild<QAction*>(name))
-            return action;
-    return nullptr;
-}
-
-void TOrderSelectionForm::UpdateCommands(TMainForm& frame)
-{
-    const bool selected = SelectedRow() >= 0;
-    DeletePosItem->setEnabled(selected);
+    DeletePosItem->setEnabled(SelectedRow() >= 0);
     AddOrderItem->setEnabled(true);
     RefreshSelectionItem->setEnabled(SelectionObject->Count() > 0);
     for (QAction* sort : SortItems)
         sort->setEnabled(SelectionObject->Count() > 1);
-    UpdateDealerExportItems(ExportItems, SelectionObject->AnyIncluded());
-    if (frame.ActiveChild() != this)
-        return;
-    frame.SaveAction()->setEnabled(!State.Saved);
-    frame.SaveAllAction()->setEnabled(!State.Saved);
-    frame.SaveButAction()->setEnabled(!State.Saved);
-    frame.SaveAsAction()->setEnabled(true);
-    frame.PrintButAction()->setEnabled(SelectionObject->AnyIncluded());
-    frame.OrderPropAction()->setEnabled(true);
-    frame.NewPosAction()->setEnabled(true);
-    frame.EditPosAction()->setEnabled(false);
-    frame.DeletePosAction()->setEnabled(selected);
 }
+
+void TOrderSelectionForm::Export(TExportFormat format) { RunDealerExport(format, *SelectionObject, this); }
 
 // Entries appended get rows of their own; entries that were there are rewritten in place. The
 // current row follows the last entry touched.
@@ -129,6 +97,7 @@ void TOrderSelectionForm::AddOrderItemClick()
 
 void TOrderSelectionForm::AddOrderFiles(const QStringList& paths)
 {
+    TUndoStep step(History(), QStringLiteral("добавление заказов"));
     TWaitGuard wait;
     // Many orders take a while to read: a bar shows how far it got, and "Отмена" keeps what is
     // already added.
@@ -148,6 +117,7 @@ void TOrderSelectionForm::AddOrderFiles(const QStringList& paths)
 
 void TOrderSelectionForm::AddMarkedOrders()
 {
+    TUndoStep step(History(), QStringLiteral("добавление заказов из реестра"));
     TOrderListForm* source = Source.data();
     Source.clear();
     if (!source)
@@ -166,6 +136,7 @@ void TOrderSelectionForm::AddMarkedOrders()
 
 void TOrderSelectionForm::DeletePosItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("удаление позиции"));
     const int row = SelectedRow();
     if (row < 0 || !ShowConfirm(QStringLiteral("Удалить позицию?")))
         return;
@@ -180,6 +151,7 @@ void TOrderSelectionForm::DeletePosItemClick()
 // a refresh that changed anything leaves the selection to be saved.
 void TOrderSelectionForm::RefreshSelectionItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("обновление данных"));
     if (SelectionObject->Count() == 0 || !ShowConfirm(QStringLiteral("Обновить данные выборки?")))
         return;
     {
@@ -204,70 +176,43 @@ void TOrderSelectionForm::Sorted()
 
 void TOrderSelectionForm::SortOrderItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по заказам"));
     SelectionObject->SortByOrderPos();
     Sorted();
 }
 
 void TOrderSelectionForm::SortPosItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по позициям"));
     SelectionObject->SortByPosOrder();
     Sorted();
 }
 
 void TOrderSelectionForm::SortNameItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по изделиям"));
     SelectionObject->SortByNameOrderPos();
     Sorted();
 }
 
 void TOrderSelectionForm::SortFileNameItemClick()
 {
+    TUndoStep step(History(), QStringLiteral("сортировка по файлам"));
     SelectionObject->SortByFileOrderPos();
     Sorted();
 }
 
-void TOrderSelectionForm::ToggleAllIncluded()
+void TOrderSelectionForm::MoveInDocument(int from, int to) { SelectionObject->Move(from, to); }
+
+// The dialog's price report is not used: the selection holds no prices of its own, its material
+// list is priced afresh whenever it is built.
+bool TOrderSelectionForm::ExecuteHeaderDialog(bool& priceSettingsChanged)
 {
-    TokfOrderSelection& selection = *SelectionObject;
-    if (selection.Count() == 0)
-        return;
-    const bool included = !selection.Entry(0).Included;
-    for (int i = 0; i < selection.Count(); ++i)
-        selection.Entry(i).Included = included;
-    Model->RowsChanged();
-    MarkChanged();
-    Refresh();
+    return HeaderDialog && HeaderDialog(*SelectionObject, priceSettingsChanged);
 }
 
-void TOrderSelectionForm::MoveEntry(int from, int to)
+void TOrderSelectionForm::HeaderDone(bool, bool)
 {
-    const int count = SelectionObject->Count();
-    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
-        return;
-    SelectionObject->Move(from, to);
-    Model->RowsChanged();
-    SelectRow(to);
-    MarkChanged();
-    Refresh();
-}
-
-void TOrderSelectionForm::PropertyItemClick()
-{
-    bool priceSettingsChanged = false;
-    // The dialog's price report is not used: the selection holds no prices of its own, its
-    // material list is priced afresh whenever it is built.
-    if (HeaderDialog && HeaderDialog(*SelectionObject, priceSettingsChanged)) {
-        MakePricingContext();
-        MarkChanged();
-    }
-    Refresh();
     if (!Source.isNull())
-        Frame.PostDeferred(this, WM_ADDMARKEDORDERS);
+        Post(WM_ADDMARKEDORDERS);
 }
-
-void TOrderSelectionForm::Print()
-{
-    ExecuteReportList({nullptr, SelectionObject.get()}, this);
-}
-
-void TOrderSelectionForm::FillPrintMenu(QMenu& menu) { FillReportMenu(menu, {nullptr, SelectionObject.get()}, this); }

@@ -19,18 +19,6 @@ void TPositionListModel::SetCurrencySymbol(const QString& symbol)
         emit dataChanged(index(0, colPrice), index(rowCount() - 1, colCost));
 }
 
-void TPositionListModel::Rebuild()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void TPositionListModel::RowsChanged()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
 void TPositionListModel::RowChanged(int row)
 {
     if (row >= 0 && row < rowCount())

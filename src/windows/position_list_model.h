@@ -19,10 +19,6 @@ public:
     // Money is shown with the order's currency symbol and four decimals.
     void SetCurrencySymbol(const QString& symbol);
 
-    // The positions were added, removed or replaced as a whole.
-    void Rebuild();
-    // The same rows with new contents (sorted, moved, recalculated, included flags).
-    void RowsChanged();
     void RowChanged(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -19,11 +19,11 @@ public:
     explicit TSelectionListModel(TokfOrderSelection& selection, QObject* parent = nullptr);
 
     // The entries were added, removed or replaced as a whole: the list is built anew.
-    void Rebuild();
+    void Rebuild() override;
     // Entries appended at the end get rows of their own.
     void RowsAppended();
     // The same rows with new contents, rewritten in place.
-    void RowsChanged();
+    void RowsChanged() override;
     void RowChanged(int row);
     void RowRemoved(int row);
 

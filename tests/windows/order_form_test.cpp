@@ -1,4 +1,6 @@
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -27,7 +29,7 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
     TOrderForm* form = NewWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->WindowState().FileName, QStringLiteral("NewOrder.kfo370"));
-    EXPECT_TRUE(form->WindowState().IsNewOrder);
+    EXPECT_TRUE(form->WindowState().IsNew);
     EXPECT_TRUE(form->WindowState().Saved);
     EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), QStringLiteral("NewOrder.kfo370"));
     // The settings' defaults with the systems' base colours and a snapshot of the rates.
@@ -40,6 +42,9 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
     EXPECT_TRUE(Frame->Children().isEmpty());
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(PricingContext().Rates, nullptr); // no context points at a freed order
+    // Money outside any document shows the plain defaults again.
+    EXPECT_EQ(Formats().CurrencySymbol(), QString());
+    EXPECT_EQ(Formats().CurrencyDecimals(), 2);
 
     form = NewWindow();
     form->NewPosItemClick();
@@ -65,6 +70,7 @@ TEST_F(OrderWindowTest, ANewWindowClosesSilentlyUntilItChangesAndARefusalKeepsTh
 TEST_F(OrderWindowTest, TheListShowsWholeSizesMoneyInTheOrderCurrencyAndTheCurrentPosition)
 {
     Frame->SetStatusPanel(0, QStringLiteral("Заказов: 4")); // left by the registry window
+    Frame->SetStatusPanel(3, QStringLiteral("чужой текст")); // another child's
     TOrderForm* form = NewWindow();
     for (int i = 0; i < 3; ++i)
         form->NewPosItemClick();
@@ -84,6 +90,7 @@ TEST_F(OrderWindowTest, TheListShowsWholeSizesMoneyInTheOrderCurrencyAndTheCurre
     EXPECT_EQ(Formats().CurrencyDecimals(), 4);
     EXPECT_EQ(Frame->StatusPanel(1), QStringLiteral("Позиций: 3"));
     EXPECT_EQ(Frame->StatusPanel(0), QString());
+    EXPECT_EQ(Frame->StatusPanel(3), QString());
 
     const QStringList info = form->ConstructionInfo()->toPlainText().split(u'\n');
     ASSERT_GE(info.size(), 8);
@@ -140,7 +147,7 @@ TEST_F(OrderWindowTest, IncludedFlagsTheHeaderToggleSortingAndMovingRows)
     form->SortNameItemClick(); // byte-wise: Latin, then "Б" (0xC1) before "б" (0xE1)
     EXPECT_EQ(column(TPositionListModel::colName), (QStringList{QStringLiteral("a"), QStringLiteral("Б"), QStringLiteral("б")}));
 
-    form->MovePosition(0, 2);
+    form->MoveEntry(0, 2);
     EXPECT_EQ(column(TPositionListModel::colName), (QStringList{QStringLiteral("Б"), QStringLiteral("б"), QStringLiteral("a")}));
     EXPECT_EQ(form->WindowState().CurrentIndex, 2);
 
@@ -236,7 +243,7 @@ TEST_F(OrderWindowTest, ARegisteredNumberIsRefusedForANewOrderWithItsDateAndTheH
     QApplication::processEvents();
     EXPECT_EQ(HeaderRuns, 2);
     EXPECT_FALSE(QFile::exists(OrderPath("Orders", QStringLiteral("a-1.kfo370"))));
-    EXPECT_TRUE(form->WindowState().IsNewOrder);
+    EXPECT_TRUE(form->WindowState().IsNew);
 
     // The registered order itself saves under its number.
     const QString path = WriteOrderFile(OrderPath("Orders", QStringLiteral("A-1.kfo370")), QStringLiteral("A-1"), 1);
@@ -262,7 +269,7 @@ TEST_F(OrderWindowTest, SaveAsWritesIntoTheOrdersFolderWhateverFolderWasChosen)
     EXPECT_EQ(form->WindowState().FileName, target);
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(OrderPath("Foreign", QStringLiteral("Ш_12.kfo370"))));
-    EXPECT_FALSE(form->WindowState().IsNewOrder);
+    EXPECT_FALSE(form->WindowState().IsNew);
     EXPECT_TRUE(form->WindowState().Saved);
     EXPECT_FALSE(Frame->SaveAction()->isEnabled());
     EXPECT_EQ(Frame->ChildArea()->currentSubWindow()->windowTitle(), target);
@@ -615,6 +622,40 @@ TEST_F(OrderWindowTest, DealerExportsAppearWithTheSettingAndNeedAnIncludedPositi
     vorne->trigger();
     EXPECT_EQ(Boxes().value(0), QStringLiteral("Экспортировать данные в формат \"Ворне Бела\"?"))
         << Boxes().join(u'|').toStdString();
+}
+
+// The window's shortcuts work while the focus is within it, and not from elsewhere in the frame,
+// where another child may use the same keys.
+TEST_F(OrderWindowTest, ShortcutsWorkWithinTheWindow)
+{
+    TOrderForm* form = NewWindow();
+    form->NewPosItemClick();
+    for (const char* name : {"CopyItem", "PasteItem", "SelectAllItem", "NewPosItem", "DeletePosItem", "RecalcItem"})
+        EXPECT_EQ(form->Item(QString::fromLatin1(name))->shortcutContext(), Qt::WidgetWithChildrenShortcut) << name;
+    Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+    TScriptedMessages::Current().Clear();
+    Frame->ChildArea()->setFocus();
+    QTest::keyClick(Frame->ChildArea(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(Boxes().isEmpty());
+    form->ListView()->setFocus();
+    TScriptedMessages::Current().Answer(1);
+    QTest::keyClick(form->ListView(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Удалить позицию?")});
+    EXPECT_EQ(form->Order().PositionCount(), 0);
+}
+
+// A new window takes the top-left corner at its preferred size, but never more than the area.
+TEST_F(OrderWindowTest, ANewWindowFitsASmallArea)
+{
+    QMdiArea area;
+    area.resize(380, 250);
+    area.show();
+    QMdiSubWindow* sub = area.addSubWindow(NewOrderForm(*Frame));
+    sub->show();
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_LE(sub->width(), area.viewport()->width());
+    EXPECT_LE(sub->height(), area.viewport()->height());
 }
 
 } // namespace

@@ -318,8 +318,7 @@ TEST_F(OrderSelectionFormTest, RefreshReadsTheOrderFilesAgain)
 }
 
 // Saving: a chosen path is kept wherever it is; without a number the header is asked for; a new
-// number renames the file after the question, and a move onto an existing file fails and keeps
-// the old name.
+// number renames the file after the question, and a move onto an existing file asks first.
 TEST_F(OrderSelectionFormTest, SavesWhereChosenAndRenamesOnANewNumber)
 {
     TOrderSelectionForm* form = NewSelection();
@@ -361,18 +360,30 @@ TEST_F(OrderSelectionFormTest, SavesWhereChosenAndRenamesOnANewNumber)
     EXPECT_EQ(Dialogs.last(), QStringLiteral("Сохранить выборку... Selection S-3.kfs370"));
     EXPECT_FALSE(form->WindowState().Saved);
 
-    // Confirmed onto an existing file: the move fails, the old file holds the selection.
+    // Confirmed onto an existing file: it is replaced only after its own question. Cancel keeps
+    // the old name, whose file holds the selection, and the selection unsaved.
     const QString taken = Selections(QStringLiteral("S-3.kfs370"));
     QDir().mkpath(QFileInfo(taken).absolutePath());
     QFile(taken).open(QIODevice::WriteOnly);
     SaveFile = taken;
     Messages().Clear();
-    ASSERT_TRUE(Frame->SaveChild(form));
-    EXPECT_EQ(Messages().Texts().last(), QStringLiteral("Ошибка переноса файла!"));
+    Messages().Answer(1);
+    Messages().Answer(0);
+    EXPECT_FALSE(Frame->SaveChild(form));
+    EXPECT_EQ(Messages().Texts().last(),
+              QStringLiteral("Файл %1 уже существует! Переписать поверх?").arg(QDir::toNativeSeparators(taken)));
     EXPECT_EQ(form->FileName(), QDir::toNativeSeparators(outside));
+    EXPECT_FALSE(form->WindowState().Saved);
     EXPECT_EQ(QFileInfo(taken).size(), 0);
     TokfOrderSelection stored;
     ASSERT_TRUE(stored.LoadFromFile(outside));
+    EXPECT_EQ(stored.No, QStringLiteral("S-3"));
+    // OK replaces it.
+    SaveFile = taken;
+    ASSERT_TRUE(Frame->SaveChild(form));
+    EXPECT_EQ(form->FileName(), QDir::toNativeSeparators(taken));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    ASSERT_TRUE(stored.LoadFromFile(taken));
     EXPECT_EQ(stored.No, QStringLiteral("S-3"));
 
     // Confirmed onto a free name: the file moves there.
@@ -380,7 +391,7 @@ TEST_F(OrderSelectionFormTest, SavesWhereChosenAndRenamesOnANewNumber)
     SaveFile = Selections(QStringLiteral("S-4.kfs370"));
     ASSERT_TRUE(Frame->SaveChild(form));
     EXPECT_EQ(form->FileName(), QDir::toNativeSeparators(Selections(QStringLiteral("S-4.kfs370"))));
-    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(taken));
 }
 
 TEST_F(OrderSelectionFormTest, LoadsASavedSelection)

@@ -271,7 +271,7 @@ TEST_F(RecoveryProcess, UnreadableCopiesAreNamedAndKeptAside)
               QStringLiteral("Не удалось прочитать копии для восстановления:\r\n%1\r\nОни не удалены и отложены "
                              "в папку %2.")
                   .arg(first, QDir::toNativeSeparators(aside)));
-    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Копия для восстановления не читается!\r\n("))) << texts[1].toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("Не удалось открыть документы из копий для восстановления:\r\n%1\r\nКопии не "
                                        "удалены и отложены в папку %2.")
                             .arg(second, QDir::toNativeSeparators(aside)));

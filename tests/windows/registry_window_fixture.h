@@ -11,6 +11,7 @@
 #include "config/window_requests.h"
 #include "support/demo_order.h"
 #include "support/registry_fixture.h"
+#include "windows/child_factory.h"
 #include "windows/main_form.h"
 #include "windows/order_list_form.h"
 #include "windows/order_selection_form.h"

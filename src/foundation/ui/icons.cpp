@@ -94,6 +94,24 @@ QIcon FrameIcon(TIcon icon)
         p.drawLine(QPointF(12, 19), QPointF(17, 25));
         p.drawLine(QPointF(17, 25), QPointF(29, 11));
         break;
+    case TIcon::Undo:
+    case TIcon::Redo: {
+        // A curved arrow, pointing left to go back and right to go forward again.
+        if (icon == TIcon::Redo) {
+            p.translate(32, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(blue, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(9, 13);
+        arc.cubicTo(QPointF(20, 6), QPointF(29, 12), QPointF(26, 22));
+        p.drawPath(arc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawPolygon(QPolygonF({QPointF(3, 14), QPointF(12, 6), QPointF(13, 18)}));
+        break;
+    }
     case TIcon::Archive:
         p.setBrush(QColor(0xC8, 0xA0, 0x70));
         p.drawRect(QRectF(4, 11, 24, 17));
