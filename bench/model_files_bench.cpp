@@ -102,8 +102,7 @@ void BM_ReadStream(benchmark::State& state)
     for (auto _ : state) {
         stream.Seek(0);
         TokfOrder order;
-        bool converted = false;
-        if (!order.Read(stream, converted))
+        if (!order.Read(stream).Ok())
             state.SkipWithError("read failed");
     }
 }

@@ -22,10 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     TSpecStream input(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     TokfOrderSelection selection;
-    bool converted = false;
     bool read = false;
     try {
-        read = selection.Read(input, converted);
+        read = selection.Read(input).Ok();
     } catch (const TError&) {
         return 0;
     }
@@ -36,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     selection.Write(first);
     first.Seek(0);
     TokfOrderSelection again;
-    if (!again.Read(first, converted))
+    if (!again.Read(first).Ok())
         std::abort();
     TSpecStream second;
     again.Write(second);

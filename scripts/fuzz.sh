@@ -2,7 +2,7 @@
 # Builds one libFuzzer target with clang and runs it from its committed seeds:
 #   bash scripts/fuzz.sh TARGET [SECONDS]      (TARGET: order_reader, selection_reader,
 #                                               typed_stream, expr, paradox_table, csv_import,
-#                                               column_snapshot)
+#                                               column_snapshot, order_json, settings_file)
 # The seeds in fuzz/corpus/TARGET are only read; what the run adds goes to
 # $DIRAVIR_FUZZ_WORK/TARGET (default /tmp/diravir-fuzz), a crash, leak or hang there too as
 # crash-*, leak-* or timeout-*. SECONDS defaults to 600; the run ends with libFuzzer's final

@@ -31,11 +31,40 @@ TFolders FoldersOf(const QString& root)
             JoinPath(r, QStringLiteral("Report")), JoinPath(r, QStringLiteral("Temp"))};
 }
 
-void MakeFolder(const QString& path)
+// The folders an installation makes. Until it is kept, its destruction takes away every folder
+// it made, with whatever the failed installation put into them: a second attempt, or the user,
+// finds the place as it was.
+class TMadeFolders
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
-        throw TError(QStringLiteral("Не удалось создать папку %1").arg(path));
-}
+public:
+    TMadeFolders() = default;
+    TMadeFolders(const TMadeFolders&) = delete;
+    TMadeFolders& operator=(const TMadeFolders&) = delete;
+    ~TMadeFolders()
+    {
+        for (auto it = Made.crbegin(); it != Made.crend(); ++it)
+            QDir(*it).removeRecursively();
+    }
+
+    void Make(const QString& path)
+    {
+        if (QFileInfo(path).isDir())
+            return;
+        QString topmost = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        for (QString parent = QFileInfo(topmost).path(); parent != topmost && !QFileInfo::exists(parent);
+             parent = QFileInfo(parent).path())
+            topmost = parent;
+        const bool made = QDir().mkpath(path);
+        if (QFileInfo(topmost).isDir())
+            Made << topmost;
+        if (!made)
+            throw TError(QStringLiteral("Не удалось создать папку %1").arg(path));
+    }
+    void Keep() { Made.clear(); }
+
+private:
+    QStringList Made;
+};
 
 // An empty catalogue with every table, so that a configuration without a maker's catalogue
 // still starts and opens its tables.
@@ -169,6 +198,7 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     const QString reportUrl = url(options.ReportUrl, "OKFReportURL");
 
     QStringList log;
+    TMadeFolders made;
     const TFolders f = FoldersOf(options.Root);
     TStartConfig config;
     config.CatalogDir = f.Catalog;
@@ -177,7 +207,7 @@ QStringList InstallConfiguration(const TInstallOptions& options)
     config.DeriveFolders();
     for (const QString& folder : {f.Catalog, f.Server, config.OrdersDir, config.SelectionsDir, config.RecycleDir,
                                   config.ArchiveDir, config.RegistryDir, config.ExportDir, f.Report, f.Temp})
-        MakeFolder(folder);
+        made.Make(folder);
 
     const QString store = QDir(f.Catalog).filePath(QString::fromLatin1(CatalogStoreFile));
     const bool hasCatalog = QFileInfo::exists(store);
@@ -237,6 +267,7 @@ QStringList InstallConfiguration(const TInstallOptions& options)
         reg.WriteString(QStringLiteral("DefaultConfig"), name);
     }
     log << QStringLiteral("конфигурация %1 зарегистрирована").arg(name);
+    made.Keep();
     return log;
 }
 
@@ -248,8 +279,9 @@ QStringList InstallShippedDemo(const QString& name, const QString& root, bool ma
     // The demo's settings go in first: the installer keeps a settings file it finds.
     const QString settings = QDir(catalog).absoluteFilePath(QStringLiteral("../OKFurniture.ini"));
     const QString target = QDir(root).filePath(QStringLiteral("Catalog/OKFurniture.ini"));
+    TMadeFolders made;
     if (QFileInfo::exists(settings) && !QFileInfo::exists(target)) {
-        MakeFolder(QFileInfo(target).absolutePath());
+        made.Make(QFileInfo(target).absolutePath());
         QFile::copy(settings, target);
     }
     TInstallOptions options;
@@ -261,7 +293,9 @@ QStringList InstallShippedDemo(const QString& name, const QString& root, bool ma
     if (QFileInfo::exists(reports + QStringLiteral("/reports.csv")))
         options.ReportsFrom = QDir::cleanPath(reports);
     options.MakeDefault = makeDefault;
-    return InstallConfiguration(options);
+    QStringList log = InstallConfiguration(options);
+    made.Keep();
+    return log;
 }
 
 std::vector<TConfigurationInfo> RegisteredConfigurations()

@@ -81,7 +81,29 @@ float ReadFloatKey(const TIniFile& ini, const QString& section, const QString& k
 {
     bool ok = false;
     const double value = ParseSettingsFloat(ini.ReadString(section, key, QStringLiteral("0")), &ok);
-    return ok ? static_cast<float>(value) : 0.0f;
+    // Past the range of the field the value would be infinite and save as a text no reader takes.
+    return ok && std::isfinite(static_cast<float>(value)) ? static_cast<float>(value) : 0.0f;
+}
+
+// A value of the settings file that cannot be what its key wants: the program does not guess,
+// it says which file, section and key to mend.
+[[noreturn]] void BadSetting(const QString& file, const QString& section, const QString& key, const QString& value,
+                             const QString& wanted)
+{
+    throw TError(QStringLiteral("Файл настроек %1: значение [%2] %3=\"%4\" неверно, %5.\r\n"
+                                "Исправьте значение в файле или задайте его заново в настройках программы.")
+                     .arg(QDir::toNativeSeparators(file), section, key, value, wanted));
+}
+
+// The FTP name and password are kept as hex digits; anything else is no stored name at all.
+QString ReadHexKey(const TIniFile& ini, const QString& file, const QString& section, const QString& key)
+{
+    const QString hex = ini.ReadString(section, key, QString()).trimmed();
+    for (const QChar c : hex)
+        if (HexToByte(QString(c)) < 0)
+            BadSetting(file, section, key, hex,
+                       QStringLiteral("ожидаются шестнадцатеричные цифры (так программа хранит его)"));
+    return DecodeHexText(hex);
 }
 
 void MakeHidden([[maybe_unused]] const QString& folder)
@@ -177,8 +199,9 @@ void TokfSetup::LoadFile()
     const QString nds = RemoveBlanks(ini.ReadString(Tax, QStringLiteral("NDSTax"), QStringLiteral("18")));
     bool ok = false;
     NDSTax = static_cast<float>(ParseSettingsFloat(nds, &ok));
-    if (!ok)
-        throw TError(QStringLiteral("'%1' is not a valid floating point value").arg(nds));
+    if (!ok || NDSTax < 0 || NDSTax > 100)
+        BadSetting(Config.SettingsFile, Tax, QStringLiteral("NDSTax"), nds,
+                   QStringLiteral("ожидается ставка НДС в процентах от 0 до 100, например 20"));
     TotalNDS = ini.ReadBool(Tax, QStringLiteral("TotalNDS"), true);
     ShowIncludingNDS = ini.ReadBool(Tax, QStringLiteral("ShowIncludingNDS"), true);
     PriceGrpNo = ini.ReadInteger(Tax, QStringLiteral("PriceGrpNo"), 0);
@@ -207,8 +230,8 @@ void TokfSetup::LoadFile()
 
     FtpHost = ini.ReadString(Ftp, QStringLiteral("ftpHost"), QString());
     FtpPort = ini.ReadInteger(Ftp, QStringLiteral("ftpPort"), 21);
-    FtpUserName = DecodeHexText(ini.ReadString(Ftp, QStringLiteral("ftpUserName"), QString()));
-    FtpPassword = DecodeHexText(ini.ReadString(Ftp, QStringLiteral("ftpPassword"), QString()));
+    FtpUserName = ReadHexKey(ini, Config.SettingsFile, Ftp, QStringLiteral("ftpUserName"));
+    FtpPassword = ReadHexKey(ini, Config.SettingsFile, Ftp, QStringLiteral("ftpPassword"));
     FtpDir = ini.ReadString(Ftp, QStringLiteral("ftpDir"), QString());
     FtpUpload = ini.ReadBool(Ftp, QStringLiteral("ftpUpload"), false);
 }

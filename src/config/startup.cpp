@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <filesystem>
 
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
 #include "foundation/wait_guard.h"
@@ -14,6 +16,49 @@
 namespace {
 
 const QString LastTempDirValue = QStringLiteral("OKFLastTempDir");
+
+// What is wrong with a folder the configuration names, or nothing. Every folder of a run lies
+// below these; a value damaged into a relative or missing path would otherwise have the program
+// make fresh empty stores wherever it was started.
+QString FolderFault(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("не задана");
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(folder)))
+        return QStringLiteral("не является полным путем к папке");
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("не найдена");
+    if (!info.isDir())
+        return QStringLiteral("не является папкой");
+    return {};
+}
+
+// The configuration's folder value as it must be to start; false after the message.
+bool CheckedFolder(const QString& config, const QString& key, const QString& value, bool optional)
+{
+    const QString fault = optional && value.isEmpty() ? QString() : FolderFault(value);
+    if (fault.isEmpty())
+        return true;
+    ShowError(QStringLiteral("Конфигурация «%1»: папка %2=\"%3\" %4.\r\n"
+                             "Исправьте значение в реестре или установите конфигурацию заново (diravir-cli install).")
+                  .arg(config, key, value, fault));
+    return false;
+}
+
+// The run's private folder below the configured root; false after the message.
+bool MakePrivateFolder(const QString& config, const QString& root, const QString& folder)
+{
+    std::error_code ec;
+    if (QFileInfo(folder).isDir() ||
+        std::filesystem::create_directories(QFileInfo(folder).filesystemAbsoluteFilePath(), ec))
+        return true;
+    ShowError(
+        QStringLiteral("Не удается создать рабочую папку %1: %2.\r\n"
+                       "Проверьте папку OKFTempDir=\"%3\" конфигурации «%4»: она должна быть доступна для записи.")
+            .arg(QDir::toNativeSeparators(folder), SystemErrorText(ec ? ec.value() : 0), root, config));
+    return false;
+}
 
 } // namespace
 
@@ -101,12 +146,21 @@ bool TStartup::ChooseConfiguration()
         config.CatalogUrl = reg.ReadString(QStringLiteral("OKFCatalogURL")).trimmed();
         config.ReportUrl = reg.ReadString(QStringLiteral("OKFReportURL")).trimmed();
         const QString tempRoot = TrimFolder(reg.ReadString(QStringLiteral("OKFTempDir")));
+        if (!CheckedFolder(name, QStringLiteral("OKFCatalogDir"), config.CatalogDir, false) ||
+            !CheckedFolder(name, QStringLiteral("OKFServerName"), config.ServerDir, false) ||
+            !CheckedFolder(name, QStringLiteral("OKFReportDir"), config.ReportDir, false) ||
+            !CheckedFolder(name, QStringLiteral("OKFTempDir"), tempRoot, true)) {
+            config.ClearFolders();
+            return false;
+        }
         config.DeriveFolders();
 
         const QString number = QString::number(QRandomGenerator::global()->bounded(1000000));
         config.PrivateDir = JoinPath(tempRoot.isEmpty() ? ExecutableDir() : tempRoot, number);
-        if (!QFileInfo(config.PrivateDir).isDir() && !QDir().mkpath(config.PrivateDir))
-            throw TError(QStringLiteral("Unable to create directory %1").arg(config.PrivateDir));
+        if (!MakePrivateFolder(name, tempRoot.isEmpty() ? ExecutableDir() : tempRoot, config.PrivateDir)) {
+            config.ClearFolders();
+            return false;
+        }
         config.LastPrivateDir = config.PrivateDir;
         Database.SetPrivateDir(config.PrivateDir);
         config.ConfigName = name;

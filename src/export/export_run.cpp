@@ -47,7 +47,7 @@ QString FailureText(TExportFormat format, const QString& path, const QString& ca
 } // namespace
 
 TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source, const TExportRequest& request,
-                              TOverwrite overwrite)
+                              const TOverwrite& overwrite)
 {
     const QString path = request.FileName;
     const QFileInfo info(path);
@@ -56,8 +56,8 @@ TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source,
                                                  .arg(QDir::toNativeSeparators(info.absolutePath()))));
         return TWriteOutcome::Failed;
     }
-    if (info.exists() && overwrite == TOverwrite::Ask &&
-        !ShowConfirm(QStringLiteral("Файл [%1] уже существует!\r\nПереписать?").arg(QDir::toNativeSeparators(path))))
+    if (info.exists() && overwrite &&
+        !overwrite(QStringLiteral("Файл [%1] уже существует!\r\nПереписать?").arg(QDir::toNativeSeparators(path))))
         return TWriteOutcome::Kept;
 
     QByteArray bytes;
@@ -90,7 +90,7 @@ TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source,
 }
 
 TExportOutcome RunExport(TExportFormat format, const TExportSource& source, const TExportRequest& request,
-                         TOverwrite overwrite)
+                         const TOverwrite& overwrite)
 {
     TExportOutcome outcome;
     RememberRequest(format, request);

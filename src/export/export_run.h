@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 #include "export/export_format.h"
 #include "export/export_request.h"
 
 class TExportSource;
 
-// What to do when the export file exists already: ask the user (the dialogs), or replace it
-// (the command line, where the file was named on purpose).
-enum class TOverwrite { Ask, Replace };
+// When the export file exists already, whether to replace it: the dialogs ask the user the
+// question; without one (the command line, where the file was named on purpose) it is replaced.
+using TOverwrite = std::function<bool(const QString& question)>;
 
 enum class TWriteOutcome {
     Written, // the request is in the file
@@ -22,7 +25,7 @@ enum class TWriteOutcome {
 // the name a dealer takes; what was written before a failure stays in the "~" file and the
 // message says so.
 TWriteOutcome WriteExportFile(TExportFormat format, const TExportSource& source, const TExportRequest& request,
-                              TOverwrite overwrite);
+                              const TOverwrite& overwrite);
 
 struct TExportOutcome
 {
@@ -35,4 +38,4 @@ struct TExportOutcome
 // request with Upload set is sent to the FTP server of the settings. A request whose file could
 // not be written is not sent; a file the user chose to keep is sent as it is.
 TExportOutcome RunExport(TExportFormat format, const TExportSource& source, const TExportRequest& request,
-                         TOverwrite overwrite);
+                         const TOverwrite& overwrite);

@@ -68,7 +68,7 @@ void Set(CURL* curl, CURLoption option, T value)
         throw TError(QString::fromUtf8(curl_easy_strerror(code)));
 }
 
-QString Cause(CURLcode code, const TFtpAccount& account, const QString& name, const char* detail)
+QString Cause(CURLcode code, const TFtpAccount& account, const QString& name, long response)
 {
     const QString server = QStringLiteral("%1:%2").arg(account.Host).arg(account.Port);
     QString text;
@@ -107,7 +107,10 @@ QString Cause(CURLcode code, const TFtpAccount& account, const QString& name, co
         text = QStringLiteral("Ошибка передачи.");
         break;
     }
-    const QString words = detail && *detail ? QString::fromUtf8(detail).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+    // The library's error buffer keeps the first message of the transfer, often a step it got past
+    // (an address it could not use); the server's last reply code is what ended it.
+    const QString words =
+        response > 0 ? QStringLiteral("ответ сервера %1").arg(response) : QString::fromUtf8(curl_easy_strerror(code));
     return text + QStringLiteral(" (") + words + QLatin1Char(')');
 }
 
@@ -148,13 +151,11 @@ void FtpUpload(const TFtpAccount& account, const QString& localPath)
     const QByteArray renameTo = "RNTO " + name.toUtf8();
     TCurlList rename(curl_slist_append(nullptr, renameFrom.constData()));
     curl_slist_append(rename.get(), renameTo.constData());
-    char detail[CURL_ERROR_SIZE] = {};
     // Cleaned up first, which closes the connection whatever happened.
     const TCurl curl(curl_easy_init());
     if (!curl)
         throw TError(QStringLiteral("Ошибка передачи."));
     CURL* c = curl.get();
-    Set(c, CURLOPT_ERRORBUFFER, detail);
     Set(c, CURLOPT_URL, url.constData());
     Set(c, CURLOPT_PROTOCOLS_STR, "ftp");
     Set(c, CURLOPT_PORT, static_cast<long>(account.Port));
@@ -181,8 +182,11 @@ void FtpUpload(const TFtpAccount& account, const QString& localPath)
     Set(c, CURLOPT_FORBID_REUSE, 1L);
 
     const CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK)
-        throw TError(Cause(code, account, name, detail));
+    if (code != CURLE_OK) {
+        long response = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+        throw TError(Cause(code, account, name, response));
+    }
 }
 
 bool UploadExportFile(const QString& localPath, const TFtpAccount& account)

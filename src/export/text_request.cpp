@@ -39,6 +39,18 @@ QString Signature(TExportFormat format)
     return QString(20, u' ') + signature + QString(21, u' ');
 }
 
+// A field of one line stays one: a line break typed or pasted into a firm's name (or kept in a
+// catalogue's article name) would add a line to the dealer's fixed form and shift the rest.
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x0B) ||
+            c == QChar(0x0C))
+            c = u' ';
+    return text;
+}
+
 void AddLine(QByteArray& out, const QString& line)
 {
     out += ToCp1251(line);
@@ -58,9 +70,9 @@ QString WholeQuantity(double quantity)
 QString TextRequestItem(TExportFormat format, const TokfMatListItem& line)
 {
     const bool vorne = format == TExportFormat::Vorne;
-    const QString article = Engine::ProducerArticle(line.ID, vorne ? 1 : 2, true);
-    const QString name = Engine::ArticleName(line.ID, false);
-    const QString unit = Engine::ArticleUnit(line.ID);
+    const QString article = OneLine(Engine::ProducerArticle(line.ID, vorne ? 1 : 2, true));
+    const QString name = OneLine(Engine::ArticleName(line.ID, false));
+    const QString unit = OneLine(Engine::ArticleUnit(line.ID));
     QString item = PadRight(article, 16, true) + PadRight(name, 45, true) +
                    PadLeft(WholeQuantity(line.Quantity), 7, true) + PadLeft(unit, 9, true);
     if (vorne)
@@ -71,10 +83,10 @@ QString TextRequestItem(TExportFormat format, const TokfMatListItem& line)
 
 void WriteTextRequest(TExportFormat format, const TRequestHeader& header, const TokfMatList& list, QByteArray& out)
 {
-    AddLine(out, Indent + QStringLiteral("Шифр фирмы ") + header.FirmID);
-    AddLine(out, Indent + QStringLiteral("Фирма ") + header.FirmName);
+    AddLine(out, Indent + QStringLiteral("Шифр фирмы ") + OneLine(header.FirmID));
+    AddLine(out, Indent + QStringLiteral("Фирма ") + OneLine(header.FirmName));
     AddLine(out, Indent + QStringLiteral("Заявка № ") + QString::number(header.OrderNo));
-    AddLine(out, Indent + QStringLiteral("Название ") + header.OrderName);
+    AddLine(out, Indent + QStringLiteral("Название ") + OneLine(header.OrderName));
     AddLine(out, Indent + QStringLiteral("Дата заявки ") + header.OrderDate.toString(QStringLiteral("dd.MM.yyyy")));
 
     const QString rule(Width(format), u'-');

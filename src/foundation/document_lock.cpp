@@ -19,6 +19,23 @@ std::unique_ptr<QLockFile> NewLock(const QString& documentPath)
     return lock;
 }
 
+bool TakeLock(QLockFile& lock, int waitMs)
+{
+    if (lock.tryLock(waitMs))
+        return true;
+    // An empty or garbled lock (a crash between creating and filling it, a copied folder) names
+    // no process that could still hold it. Its removal is refused while a live holder keeps the
+    // file's system lock, so a lock being written this very moment stays.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.error() != QLockFile::LockFailedError || (lock.getLockInfo(&pid, &host, &application) && pid > 0) ||
+        !lock.removeStaleLockFile())
+        return false;
+    errno = 0;
+    return lock.tryLock(0);
+}
+
 QString HolderText(const QLockFile& lock)
 {
     qint64 pid = 0;
@@ -41,8 +58,10 @@ TDocumentLock::~TDocumentLock() = default;
 
 bool TDocumentLock::TryAcquire(int waitMs)
 {
+    if (Lock->isLocked())
+        return true;
     errno = 0;
-    const bool taken = Lock->isLocked() || Lock->tryLock(waitMs);
+    const bool taken = TakeLock(*Lock, waitMs);
     LastErrno = errno;
     return taken;
 }
@@ -64,7 +83,7 @@ void TDocumentLock::Acquire(int waitMs)
 QString DocumentLockHolder(const QString& documentPath)
 {
     const std::unique_ptr<QLockFile> probe = NewLock(documentPath);
-    if (probe->tryLock(0)) {
+    if (TakeLock(*probe, 0)) {
         probe->unlock();
         return {};
     }

@@ -3,6 +3,7 @@
 #include "foundation/error.h"
 
 #include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -22,7 +23,10 @@ std::int32_t TruncToInt32(long double x)
     const long double t = std::trunc(x);
     if (std::isnan(t) || t < std::numeric_limits<std::int32_t>::min()
         || t > std::numeric_limits<std::int32_t>::max())
-        throw TError(QStringLiteral("Недопустимое числовое значение: %1").arg(double(x)));
+        // All the digits: a short form such as -2.14748e+09 would not show the number given.
+        throw TError(QStringLiteral("Недопустимое числовое значение: %1")
+                         .arg(std::fabs(x) < 1e15L ? QString::number(double(x), 'f', QLocale::FloatingPointShortest)
+                                                    : QString::number(double(x), 'g', QLocale::FloatingPointShortest)));
     return static_cast<std::int32_t>(t);
 }
 

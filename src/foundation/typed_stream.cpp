@@ -181,13 +181,19 @@ void TSpecStream::WriteValue(const TStreamValue& value)
 TSpecStream::TCell TSpecStream::ReadCell()
 {
     unsigned char raw[CellSize] = {};
-    Read(reinterpret_cast<char*>(raw), CellSize);
+    const qint64 read = Read(reinterpret_cast<char*>(raw), CellSize);
     TCell cell;
     cell.Tag = Load<std::uint16_t>(raw);
     std::memcpy(cell.Value, raw + 8, 8);
     switch (cell.Tag) {
-    case VtEmpty: case VtI4: case VtR8: case VtCy: case VtDate: case VtBool: case VtUi1:
+    case VtI4: case VtR8: case VtCy: case VtDate: case VtBool: case VtUi1:
         return cell;
+    case VtEmpty:
+        // Only the end of the stream reads as an empty cell; no writer stores one, so a whole
+        // empty cell is damage (a zeroed block) that would otherwise read as a plain 0.
+        if (read < CellSize)
+            return cell;
+        [[fallthrough]];
     default:
         throw TStreamError(QStringLiteral("Неизвестный тип значения в потоке: %1 (позиция %2)")
                                .arg(cell.Tag)
@@ -408,6 +414,14 @@ bool IsVersionOlder(const QString& a, const QString& b) { return VersionKey(a) <
 bool IsVersionNotOlder(const QString& a, const QString& b) { return VersionKey(a) >= VersionKey(b); }
 
 void SaveStreamToFile(const TSpecStream& stream, const QString& path) { SaveFileAtomically(path, stream.Bytes()); }
+
+void CheckStreamEnd(const TSpecStream& stream)
+{
+    if (stream.Remaining() > 0)
+        throw TStreamError(QStringLiteral("После конца данных в файле лишние байты: %1 (с позиции %2), файл поврежден")
+                               .arg(stream.Remaining())
+                               .arg(stream.Position()));
+}
 
 TSpecStream LoadStreamFromFile(const QString& path)
 {

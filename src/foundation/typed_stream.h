@@ -178,6 +178,9 @@ bool IsVersionNotOlder(const QString& a, const QString& b);
 void SaveStreamToFile(const TSpecStream& stream, const QString& path);
 // Reads a whole file into a stream positioned at 0. Throws TError.
 TSpecStream LoadStreamFromFile(const QString& path);
+// A file is one object and nothing else: bytes left after it was read whole are damage (a file
+// glued to another, a block of a foreign file). Throws TStreamError saying how many and where.
+void CheckStreamEnd(const TSpecStream& stream);
 
 // Deep copy through a stream: writer(stream) fills it, reader(stream) reads it back from 0.
 template <class Writer, class Reader>

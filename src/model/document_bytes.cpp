@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/typed_stream.h"
+#include "model/file_result.h"
 #include "model/order.h"
 #include "model/selection.h"
 #include "model/versions.h"
@@ -30,9 +31,9 @@ template <typename TDocument>
 void ReadBack(TDocument& document, const QByteArray& bytes)
 {
     TSpecStream stream(bytes);
-    bool converted = false;
-    if (!document.Read(stream, converted))
-        throw TError(QStringLiteral("Документ записан версией программы, которую эта не читает"));
+    const TFileResult result = document.Read(stream, TOlderVersions::Convert);
+    if (!result.Ok())
+        throw TError(result.Message.isEmpty() ? QStringLiteral("Документ не читается") : result.Message);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/file_save.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
 #include "foundation/text_helpers.h"
@@ -20,18 +22,22 @@ namespace {
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The folder ready to take files: created when missing, and then hidden from the user's casual
-// browsing as the workshop's other bins are.
-bool PrepareBin(const QString& folder)
+// browsing as the workshop's other bins are. 0, or the system's error code.
+int PrepareBin(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
-        return true;
-    if (!QDir().mkpath(folder))
-        return false;
+        return 0;
+    if (QFileInfo::exists(folder))
+        return ENOTDIR;
+    std::error_code ec;
+    fs::create_directories(QFileInfo(folder).filesystemAbsoluteFilePath(), ec);
+    if (ec)
+        return ec.value();
 #ifdef Q_OS_WIN
     const std::wstring path = Native(folder).toStdWString();
     SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
 #endif
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -47,24 +53,26 @@ QString BinTarget(const QString& folder, const QString& source)
     return Native(candidate + extension);
 }
 
-bool MoveOrderFileToBin(const QString& source, const QString& folder, TOrderFileBin bin)
+TBinMoveResult MoveOrderFileToBin(const QString& source, const QString& folder, TOrderFileBin bin)
 {
     if (!QFileInfo(source).isFile()) {
         ShowWarning(bin == TOrderFileBin::Recycle
                         ? QStringLiteral("Заказ не был помещен в мусорку,\r\nт.к. не найден соответствующий ему файл:\r\n%1.").arg(Native(source))
                         : QStringLiteral("Заказ не был помещен в архив,\r\nт.к. не найден соответствующий ему файл:\r\n%1.").arg(Native(source)));
-        return false;
+        return {TBinMove::Missing, {}};
     }
     if (TrimFolder(folder).isEmpty())
-        return false;
+        return {TBinMove::NotConfigured, {}};
     const QString target = BinTarget(TrimFolder(folder), source);
-    const int code = PrepareBin(TrimFolder(folder)) ? MoveFileNoReplace(source, target)
-                                                     : std::make_error_code(std::errc::permission_denied).value();
+    int code = PrepareBin(TrimFolder(folder));
+    if (code == 0)
+        code = MoveFileNoReplace(source, target);
     if (code != 0) {
-        ShowError(QStringLiteral("Ошибка %1 переноса файла\r\n%2\r\nв %3!").arg(code).arg(Native(source), target));
-        return false;
+        ShowError(QStringLiteral("Ошибка переноса файла\r\n%1\r\nв %2!\r\n(%3)")
+                      .arg(Native(source), target, SystemErrorText(code)));
+        return {TBinMove::Failed, {}};
     }
-    return true;
+    return {TBinMove::Moved, target};
 }
 
 int MoveFileNoReplace(const QString& source, const QString& target)

@@ -184,11 +184,11 @@ void TokfOrder::Write(TSpecStream& stream) const
         position->Write(stream);
 }
 
-bool TokfOrder::Read(TSpecStream& stream, bool& converted) { return Read(stream, converted, nullptr); }
+TFileResult TokfOrder::Read(TSpecStream& stream, TOlderVersions older) { return Read(stream, older, nullptr); }
 
-bool TokfOrder::Read(TSpecStream& stream, bool& converted, TokfConstruction* scratch)
+TFileResult TokfOrder::Read(TSpecStream& stream, TOlderVersions older, TokfConstruction* scratch)
 {
-    converted = false;
+    TFileResult result{TFileStatus::Done, {}};
     TStoredReader in(stream);
     // Anything else (a selection, a JSON text, a foreign file) would be read out of step into
     // garbage; its first bytes are no count of this text.
@@ -204,18 +204,18 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted, TokfConstruction* scr
 
     const QString current = OrderFormatVersion();
     if (Version != current) {
-        if (IsVersionOlder(Version, current)) {
-            if (!ShowConfirm(QStringLiteral("Необходимо конвертировать файл заказа!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
-                                 .arg(Version, current)))
-                return false;
-            converted = true;
-        } else {
-            ShowWarning(QStringLiteral("Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
-                                       "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: %1!\r\n"
-                                       "Загружаемая версия: %2")
-                            .arg(current, Version));
-            return false;
-        }
+        if (!IsVersionOlder(Version, current))
+            return {TFileStatus::NewerVersion,
+                    QStringLiteral("Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
+                                   "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: %1!\r\n"
+                                   "Загружаемая версия: %2")
+                        .arg(current, Version)};
+        const QString question =
+            QStringLiteral("Необходимо конвертировать файл заказа!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
+                .arg(Version, current);
+        if (older == TOlderVersions::Refuse)
+            return {TFileStatus::OlderVersion, question};
+        result.Status = TFileStatus::Converted;
     }
 
     for (QString* text : {&No, &AltNo, &Customer, &Object, &Address, &Phone, &Remark})
@@ -246,12 +246,12 @@ bool TokfOrder::Read(TSpecStream& stream, bool& converted, TokfConstruction* scr
     if (scratch) {
         for (int i = 0; i < count; ++i)
             scratch->Read(stream, Version);
-        return true;
+        return result;
     }
     Positions.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         AddPosition().Read(stream, Version);
-    return true;
+    return result;
 }
 
 void TokfOrder::CheckReadable(const TSpecStream& stream)
@@ -263,14 +263,13 @@ void TokfOrder::CheckReadable(const TSpecStream& stream)
     TSpecStream check(stream.Bytes());
     TokfOrder reread;
     TokfConstruction scratch(&reread);
-    bool converted = false;
-    reread.Read(check, converted, &scratch);
+    reread.Read(check, TOlderVersions::Convert, &scratch);
 }
 
-bool TokfOrder::SaveToFile(const QString& fileName)
+TFileResult TokfOrder::SaveToFile(const QString& fileName)
 {
     if (fileName.isEmpty())
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка сохранения заказа!\r\n(не указан файл)")};
     const QString previous = Version;
     try {
         Version = OrderFormatVersion();
@@ -281,30 +280,24 @@ bool TokfOrder::SaveToFile(const QString& fileName)
         // What the reader would refuse is not written: the order would be lost at its next opening.
         CheckReadable(stream);
         SaveStreamToFile(stream, fileName);
-        return true;
+        return {TFileStatus::Done, {}};
     } catch (const std::exception& e) {
         Version = previous;
-        ShowError(QStringLiteral("Ошибка сохранения заказа!\r\n(%1)").arg(ErrorText(e)));
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка сохранения заказа!\r\n(%1)").arg(ErrorText(e))};
     }
 }
 
-bool TokfOrder::LoadFromFile(const QString& fileName, bool& converted)
+TFileResult TokfOrder::LoadFromFile(const QString& fileName, TOlderVersions older)
 {
-    converted = false;
-    if (fileName.isEmpty())
-        return false;
     try {
+        if (fileName.isEmpty())
+            throw TError(QStringLiteral("не указан файл"));
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, converted);
+        const TFileResult result = Read(stream, older);
+        if (result)
+            CheckStreamEnd(stream);
+        return result;
     } catch (const std::exception& e) {
-        ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(%1)").arg(ErrorText(e)));
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка загрузки заказа!\r\n(%1)").arg(ErrorText(e))};
     }
-}
-
-bool TokfOrder::LoadFromFile(const QString& fileName)
-{
-    bool converted = false;
-    return LoadFromFile(fileName, converted);
 }

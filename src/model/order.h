@@ -10,6 +10,7 @@
 #include "foundation/money.h"
 #include "model/construction.h"
 #include "model/currency_list.h"
+#include "model/file_result.h"
 
 class TSpecStream;
 
@@ -95,22 +96,21 @@ public:
     void BuildMatList(TokfMatList& list) const;
 
     void Write(TSpecStream& stream) const;
-    // False when the reading stopped at a declined conversion or a newer version; nothing after
-    // the header was read then. A foreign signature and damaged data raise.
-    bool Read(TSpecStream& stream, bool& converted);
+    // Stops (not Ok) at an older version it is not to convert and at a newer version; nothing
+    // after the header was read then. A foreign signature and damaged data raise.
+    TFileResult Read(TSpecStream& stream, TOlderVersions older = TOlderVersions::Convert);
     // Throws what reading the stream as an order would throw; the stream itself stays as it is.
     static void CheckReadable(const TSpecStream& stream);
 
-    // The messages are shown here; false on any failure (the file is then left as it was).
-    bool SaveToFile(const QString& fileName);
-    // False after an error (shown), a declined conversion or a newer version: such an order must
-    // not be saved over its file.
-    bool LoadFromFile(const QString& fileName, bool& converted);
-    bool LoadFromFile(const QString& fileName);
+    // Not Ok on any failure, with its text; the file is then left as it was.
+    TFileResult SaveToFile(const QString& fileName);
+    // Not Ok after an error, an older version not to be converted or a newer version: such an
+    // order must not be saved over its file. Converting only reads: the file stays as it is.
+    TFileResult LoadFromFile(const QString& fileName, TOlderVersions older = TOlderVersions::Convert);
 
 private:
     // With a scratch position every position is read into it and none is kept.
-    bool Read(TSpecStream& stream, bool& converted, TokfConstruction* scratch);
+    TFileResult Read(TSpecStream& stream, TOlderVersions older, TokfConstruction* scratch);
 
     std::vector<std::unique_ptr<TokfConstruction>> Positions;
     int Cursor = 0;

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -119,15 +120,21 @@ void CheckStorable(const QString& text, const TPlace& place)
         place.Fail(QStringLiteral("символ %1 нельзя сохранить в файле (кодировка Windows-1251)").arg(bad));
 }
 
+// All the digits of a number as given: a short form such as 1e+08 or -2.14748e+09 would not show
+// the number typed.
+QString NumberText(double value)
+{
+    return std::abs(value) < 1e15 ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                                  : QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 void CheckRange(const QJsonObject& o, const char* key, double min, double max, const TPlace& place, const QString& what)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isUndefined() && (v.toDouble() < min || v.toDouble() > max))
-        place.Child(QLatin1String(key)).Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
-                                                  .arg(what)
-                                                  .arg(min)
-                                                  .arg(max)
-                                                  .arg(v.toDouble()));
+        place.Child(QLatin1String(key))
+            .Fail(QStringLiteral("%1 должна быть от %2 до %3, указано %4")
+                      .arg(what, NumberText(min), NumberText(max), NumberText(v.toDouble())));
 }
 
 // A code the catalogue lacks would not fail: another system gives another fittings list, another
@@ -500,7 +507,15 @@ TOrderInput ReadOrderInput(const QByteArray& json, const TNewOrderDefaults& defa
     CheckRange(input.Header, "NDSTax", 0, StoredLimits::MaxVatPercent, root, QStringLiteral("ставка НДС"));
     CheckCode(known, TCatalogCode::FurnSys, input.Header, "FurnSys", root);
     CheckCode(known, TCatalogCode::ProfSys, input.Header, "ProfSys", root);
-    CheckCode(known, TCatalogCode::Color, input.Header, "FurnColor", root);
+    for (const char* colour : {"FurnColor", "InnerProfColor", "OuterProfColor"})
+        CheckCode(known, TCatalogCode::Color, input.Header, colour, root);
+    // A longer number would be cut when registered, and two numbers alike in their first
+    // characters would then be one.
+    if (const QString no = input.Header.value(QLatin1String("No")).toString(); no.size() > StoredLimits::MaxOrderNo)
+        root.Child(QStringLiteral("No"))
+            .Fail(QStringLiteral("номер заказа длиннее %1 символов (%2), реестр заказов хранит не более %1")
+                      .arg(StoredLimits::MaxOrderNo)
+                      .arg(no.size()));
     CheckCurrency(known, input.Header, root);
     const QJsonArray positions = input.Header.value(QLatin1String("Positions")).toArray();
     // Positions are found by their numbers, ignoring letter case: two equal numbers would make

@@ -1,5 +1,6 @@
 #include "model/registry_commands.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "catalog/data_module.h"
@@ -18,6 +19,7 @@ namespace {
 
 const QString NoField = QStringLiteral("No");
 const QString OrderFileField = QStringLiteral("OrderFile");
+constexpr int CheckpointRows = 10;
 
 // Many posts in a row redraw a bound grid once, at the end.
 class TControlsOff
@@ -50,13 +52,24 @@ bool FindNumber(TTable& table, const QString& number)
 
 enum class TOutcome { Added, Skipped, Aborted };
 
-TOutcome RegisterOrderFile(TTable& table, const QString& path)
+TOutcome RegisterOrderFile(TTable& table, const QString& path, const std::function<bool(const QString&)>& goOn)
 {
     TokfOrder order;
-    if (!order.LoadFromFile(path))
+    if (const TFileResult loaded = order.LoadFromFile(path); !loaded) {
+        ShowError(loaded.Message);
         return TOutcome::Skipped;
+    }
     if (order.No.isEmpty()) {
         ShowError(QStringLiteral("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
+        return TOutcome::Skipped;
+    }
+    if (const int kept = table.FieldByName(NoField).Size(); kept > 0 && order.No.size() > kept) {
+        // The store would cut it, and two numbers alike in their first characters would be one.
+        ShowError(QStringLiteral("Номер заказа «%1» длиннее %2 символов, которые хранит реестр заказов!\r\n"
+                                 "Сократите номер в заказе и зарегистрируйте его снова.\r\nФайл: %3")
+                      .arg(order.No)
+                      .arg(kept)
+                      .arg(QDir::toNativeSeparators(path)));
         return TOutcome::Skipped;
     }
     if (FindNumber(table, order.No)) {
@@ -73,16 +86,19 @@ TOutcome RegisterOrderFile(TTable& table, const QString& path)
     } catch (const std::exception& e) {
         const QString reason = ErrorText(e);
         table.Cancel();
+        // Without room every further row would fail alike: the run stops at the first.
+        if (table.DatabaseObject() && table.DatabaseObject()->OutOfRoom()) {
+            ShowError(QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)").arg(reason));
+            return TOutcome::Aborted;
+        }
         // The store refuses a second row of a number: another running copy registered it since
         // the table was read.
         if (ReloadRegistry(table) && FindNumber(table, order.No)) {
             ShowError(AlreadyRegistered(order.No));
             return TOutcome::Skipped;
         }
-        return ShowConfirmOrAbort(
-                   QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?").arg(reason))
-                   ? TOutcome::Skipped
-                   : TOutcome::Aborted;
+        const QString failure = QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)").arg(reason);
+        return goOn && goOn(failure) ? TOutcome::Skipped : TOutcome::Aborted;
     }
 }
 
@@ -119,7 +135,8 @@ void SetOrderRowFields(TTable& table, const TokfOrder& order)
     table.FieldByName(QStringLiteral("Currency")).SetAsInteger(order.Currency);
 }
 
-int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress)
+int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress,
+                       const std::function<bool(const QString&)>& goOn)
 {
     TWaitGuard wait;
     TControlsOff off(table);
@@ -129,11 +146,12 @@ int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::funct
     for (int i = 0; i < paths.size(); ++i) {
         if (progress && !progress(i))
             break;
-        const TOutcome outcome = RegisterOrderFile(table, paths.at(i));
-        if (outcome == TOutcome::Added)
-            ++added;
-        else if (outcome == TOutcome::Aborted)
+        const TOutcome outcome = RegisterOrderFile(table, paths.at(i), goOn);
+        if (outcome == TOutcome::Aborted)
             break;
+        // A long run would otherwise keep every row twice, in the file and in its log.
+        if (outcome == TOutcome::Added && ++added % CheckpointRows == 0 && table.DatabaseObject())
+            table.DatabaseObject()->Checkpoint();
     }
     ReloadRegistry(table);
     return added;
@@ -149,10 +167,14 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
         return false;
     }
     TokfOrder order;
+    TFileResult loaded;
     {
         TWaitGuard wait;
-        if (!order.LoadFromFile(path))
-            return false;
+        loaded = order.LoadFromFile(path);
+    }
+    if (!loaded) {
+        ShowError(loaded.Message);
+        return false;
     }
     if (order.No != number) {
         ShowError(QStringLiteral("Изменился номер заказ, обновить данные невозможно!\r\nПеререгистрируйте заказ."));
@@ -175,28 +197,33 @@ bool RefreshRegistryRow(TTable& table, const QString& number)
 int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files)
 {
     TWaitGuard wait;
-    QStringList paths;
+    const TOrderFileBin bin = files == TRegistryFiles::Recycle ? TOrderFileBin::Recycle : TOrderFileBin::Archive;
+    const QString folder = bin == TOrderFileBin::Recycle ? StartConfig().RecycleDir : StartConfig().ArchiveDir;
     int deleted = 0;
     {
         TControlsOff off(table);
-        try {
-            for (const QString& number : numbers) {
-                if (!GoToRegistryRow(table, number))
+        for (const QString& number : numbers) {
+            if (!GoToRegistryRow(table, number))
+                continue;
+            const QString path = RegisteredOrderPath(table.FieldByName(OrderFileField).AsString());
+            // The file moves first: a file that cannot go keeps its row, so that the order is
+            // never lost to the registry and to the bin at once.
+            TBinMoveResult move;
+            if (files != TRegistryFiles::Keep) {
+                move = MoveOrderFileToBin(path, folder, bin);
+                if (move.Outcome == TBinMove::Failed)
                     continue;
-                paths << RegisteredOrderPath(table.FieldByName(OrderFileField).AsString());
+            }
+            try {
                 table.Delete();
                 ++deleted;
+            } catch (const std::exception& e) {
+                if (move.Outcome == TBinMove::Moved)
+                    MoveFileNoReplace(move.Target, path);
+                ShowError(QStringLiteral("Ошибка удаления из реестра!\r\n(%1)").arg(ErrorText(e)));
+                break;
             }
-        } catch (const std::exception& e) {
-            paths.clear();
-            ShowError(QStringLiteral("Ошибка удаления из реестра!\r\n(%1)").arg(ErrorText(e)));
         }
-    }
-    if (files != TRegistryFiles::Keep) {
-        const TOrderFileBin bin = files == TRegistryFiles::Recycle ? TOrderFileBin::Recycle : TOrderFileBin::Archive;
-        const QString folder = bin == TOrderFileBin::Recycle ? StartConfig().RecycleDir : StartConfig().ArchiveDir;
-        for (const QString& path : paths)
-            MoveOrderFileToBin(path, folder, bin);
     }
     ReloadRegistry(table);
     return deleted;

@@ -30,12 +30,13 @@ QString RegisteredOrderPath(const QString& reference);
 // Currency; the table is in edit or insert.
 void SetOrderRowFields(TTable& table, const TokfOrder& order);
 
-// Registers the order files one after another: each is loaded (with the loader's messages) and
-// appended unless it has no number or its number is registered already (either is reported and
-// the next file follows). A row the store refuses asks whether to go on. `progress` hears the
-// index of each file before it is read and stops the run by returning false. The number of rows
-// added.
-int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress = {});
+// Registers the order files one after another: each is loaded and appended unless it cannot be
+// read, has no number or its number is registered already (each is reported and the next file
+// follows). After a row the store refuses, `goOn` hears the failure and tells whether the next
+// files follow; without it the run stops there. `progress` hears the index of each file before
+// it is read and stops the run by returning false. The number of rows added.
+int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::function<bool(int)>& progress = {},
+                       const std::function<bool(const QString& failure)>& goOn = {});
 
 // Rows are named by their order number, as stored: the registry is unique by number.
 
@@ -43,9 +44,10 @@ int RegisterOrderFiles(TTable& table, const QStringList& paths, const std::funct
 // the file is missing, holds another number, or the store refused the row.
 bool RefreshRegistryRow(TTable& table, const QString& number);
 
-// Deletes the rows (in this order), then keeps, recycles or archives their order files. A failure
-// stops the deletion: the rows deleted stay deleted and no file is moved. Rows another copy
-// deleted meanwhile are skipped. The number of rows deleted.
+// Deletes the rows (in this order), keeping, recycling or archiving the order file of each first:
+// a row whose file could not be moved stays (after the message) and the next follows. A row the
+// store refuses to delete stops the run, its file moved back. Rows another copy deleted meanwhile
+// are skipped. The number of rows deleted.
 int DeleteRegistryRows(TTable& table, const QStringList& numbers, TRegistryFiles files);
 
 // Moves to the row of the number as stored; false when there is none.

@@ -28,7 +28,7 @@ public:
     TOrderWalk(const TOrderWalk&) = delete;
     TOrderWalk& operator=(const TOrderWalk&) = delete;
 
-    // The order of the path, or nullptr when it cannot be loaded (the loader has said why).
+    // The order of the path, or nullptr when it cannot be loaded (after saying why).
     // newlyLoaded tells whether the path differs from the last one.
     TokfOrder* Visit(const QString& path, bool& newlyLoaded)
     {
@@ -37,7 +37,10 @@ public:
             Started = true;
             LastPath = path;
             Order = std::make_unique<TokfOrder>();
-            Loaded = Order->LoadFromFile(LocateStoredFile(path));
+            const TFileResult result = Order->LoadFromFile(LocateStoredFile(path));
+            Loaded = result.Ok();
+            if (!Loaded)
+                ShowError(result.Message);
         }
         return Loaded ? Order.get() : nullptr;
     }
@@ -148,8 +151,10 @@ TokfConstruction* TokfOrderSelection::EntryPosition(const TokfOrderSelectionItem
     if (!QFileInfo::exists(path))
         return nullptr;
     auto order = std::make_unique<TokfOrder>();
-    if (!order->LoadFromFile(path))
+    if (const TFileResult result = order->LoadFromFile(path); !result) {
+        ShowError(result.Message);
         return nullptr;
+    }
     TokfConstruction* position = order->FindByPosNo(entry.PosNo);
     if (position)
         order.release(); // owned by the caller through the position's Order
@@ -267,9 +272,9 @@ void TokfOrderSelection::Write(TSpecStream& stream) const
         entry->Write(stream);
 }
 
-bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
+TFileResult TokfOrderSelection::Read(TSpecStream& stream, TOlderVersions older)
 {
-    converted = false;
+    TFileResult result{TFileStatus::Done, {}};
     TStoredReader in(stream);
     if (!in.NextStringIs(SelectionSignature()))
         throw TStreamError(QStringLiteral("Файл не является файлом выборки"));
@@ -277,18 +282,18 @@ bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
     Version = in.String();
     const QString current = SelectionFormatVersion();
     if (Version != current) {
-        if (IsVersionOlder(Version, current)) {
-            if (!ShowConfirm(QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
-                                 .arg(Version, current)))
-                return false;
-            converted = true;
-        } else {
-            ShowWarning(QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, чем текущая.\r\n"
-                                       "Данный модуль поддерживает файлы выборки\r\nверсии не старше: %1!\r\n"
-                                       "Загружаемая версия: %2")
-                            .arg(current, Version));
-            return false;
-        }
+        if (!IsVersionOlder(Version, current))
+            return {TFileStatus::NewerVersion,
+                    QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, чем текущая.\r\n"
+                                   "Данный модуль поддерживает файлы выборки\r\nверсии не старше: %1!\r\n"
+                                   "Загружаемая версия: %2")
+                        .arg(current, Version)};
+        const QString question =
+            QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2")
+                .arg(Version, current);
+        if (older == TOlderVersions::Refuse)
+            return {TFileStatus::OlderVersion, question};
+        result.Status = TFileStatus::Converted;
     }
     Reserved1 = in.Integer();
     Reserved2 = in.Integer();
@@ -308,13 +313,13 @@ bool TokfOrderSelection::Read(TSpecStream& stream, bool& converted)
     const int count = in.Count(MinEntryBytes);
     for (int i = 0; i < count; ++i)
         Add().Read(stream, Version);
-    return true;
+    return result;
 }
 
-bool TokfOrderSelection::SaveToFile(const QString& fileName)
+TFileResult TokfOrderSelection::SaveToFile(const QString& fileName)
 {
     if (fileName.isEmpty())
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка сохранения выборки!\r\n(не указан файл)")};
     const QString previous = Version;
     try {
         Version = SelectionFormatVersion();
@@ -323,33 +328,26 @@ bool TokfOrderSelection::SaveToFile(const QString& fileName)
         // What the reader would refuse is not written: the selection would be lost at its next opening.
         TSpecStream check(stream.Bytes());
         TokfOrderSelection reread;
-        bool converted = false;
-        reread.Read(check, converted);
+        reread.Read(check);
         SaveStreamToFile(stream, fileName);
-        return true;
+        return {TFileStatus::Done, {}};
     } catch (const std::exception& e) {
         Version = previous;
-        ShowError(QStringLiteral("Ошибка сохранения выборки!\r\n(%1)").arg(ErrorText(e)));
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка сохранения выборки!\r\n(%1)").arg(ErrorText(e))};
     }
 }
 
-bool TokfOrderSelection::LoadFromFile(const QString& fileName, bool& converted)
+TFileResult TokfOrderSelection::LoadFromFile(const QString& fileName, TOlderVersions older)
 {
-    converted = false;
-    if (fileName.isEmpty())
-        return false;
     try {
+        if (fileName.isEmpty())
+            throw TError(QStringLiteral("не указан файл"));
         TSpecStream stream = LoadStreamFromFile(fileName);
-        return Read(stream, converted);
+        const TFileResult result = Read(stream, older);
+        if (result)
+            CheckStreamEnd(stream);
+        return result;
     } catch (const std::exception& e) {
-        ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(ErrorText(e)));
-        return false;
+        return {TFileStatus::Failed, QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(ErrorText(e))};
     }
-}
-
-bool TokfOrderSelection::LoadFromFile(const QString& fileName)
-{
-    bool converted = false;
-    return LoadFromFile(fileName, converted);
 }

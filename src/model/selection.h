@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/currency_list.h"
+#include "model/file_result.h"
 #include "model/mat_list.h"
 
 class TSpecStream;
@@ -99,13 +100,13 @@ public:
     void SortByFileOrderPos();
 
     void Write(TSpecStream& stream) const;
-    // False when the reading stopped at a declined conversion or a newer version. A foreign
+    // Stops (not Ok) at an older version it is not to convert and at a newer version. A foreign
     // signature and damaged data raise.
-    bool Read(TSpecStream& stream, bool& converted);
-    bool SaveToFile(const QString& fileName);
-    // False after an error (shown), a foreign file, a declined conversion or a newer version.
-    bool LoadFromFile(const QString& fileName, bool& converted);
-    bool LoadFromFile(const QString& fileName);
+    TFileResult Read(TSpecStream& stream, TOlderVersions older = TOlderVersions::Convert);
+    // Not Ok on any failure, with its text; the file is then left as it was.
+    TFileResult SaveToFile(const QString& fileName);
+    // Not Ok after an error, a foreign file, an older version not to be converted or a newer version.
+    TFileResult LoadFromFile(const QString& fileName, TOlderVersions older = TOlderVersions::Convert);
 
 private:
     std::vector<std::unique_ptr<TokfOrderSelectionItem>> Entries;

@@ -41,8 +41,10 @@ QList<int> AddOrderToSelection(TokfOrderSelection& selection, const TokfOrder& o
 QList<int> AddOrderToSelection(TokfOrderSelection& selection, const QString& path)
 {
     TokfOrder order;
-    if (!order.LoadFromFile(path))
+    if (const TFileResult result = order.LoadFromFile(path); !result) {
+        ShowError(result.Message);
         return {};
+    }
     return AddOrderToSelection(selection, order, QFileInfo(path).absoluteFilePath());
 }
 

@@ -18,4 +18,5 @@ inline constexpr double MaxQuantity = 1e12;          // of a material line
 inline constexpr double MaxRate = 1e12;              // of a currency
 inline constexpr double MaxOleDay = 2958465;         // 31.12.9999
 inline constexpr double MinOleDay = -657434;         // 01.01.0100
+inline constexpr int MaxOrderNo = 30;                // characters of an order number the registry keeps
 } // namespace StoredLimits

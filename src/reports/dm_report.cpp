@@ -114,6 +114,21 @@ QStringList Tokens(const QString& list)
     return tokens;
 }
 
+// The codes of a list a template asks about, one catalogue look-up each: a document holds a few
+// hundred; tens of thousands would stall the report for minutes.
+constexpr qsizetype MaxListCodes = 2000;
+
+QStringList ListCodes(const QString& list, const QString& function)
+{
+    QStringList codes = Tokens(list);
+    if (codes.size() > MaxListCodes)
+        throw TError(QStringLiteral("%1: в списке %2 кодов, допускается не более %3")
+                         .arg(function)
+                         .arg(codes.size())
+                         .arg(MaxListCodes));
+    return codes;
+}
+
 } // namespace
 
 QString CatalogText(const QVariant& value)
@@ -650,7 +665,7 @@ bool TDM_Report::CallFunction(const QString& name, const QStringList& arguments,
         if (separator.isEmpty())
             separator = QStringLiteral("\r\n");
         QString text;
-        for (const QString& raw : Tokens(ids)) {
+        for (const QString& raw : ListCodes(ids, upper)) {
             const QString id = raw.trimmed();
             if (ArticleExists(id))
                 text += FieldList(*catalog, QStringLiteral("ID"), id, Tokens(fields));
@@ -669,7 +684,7 @@ bool TDM_Report::CallFunction(const QString& name, const QStringList& arguments,
         if (separator.isEmpty())
             separator = QStringLiteral("\r\n");
         QStringList pieces;
-        for (const QString& raw : Tokens(ids)) {
+        for (const QString& raw : ListCodes(ids, upper)) {
             const QString id = raw.trimmed();
             if (id.isEmpty() || KeyedValue(*props, QStringLiteral("ID"), id, QStringLiteral("ID")).isNull())
                 continue;

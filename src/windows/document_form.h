@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "export/ui/dealer_exports.h"
+#include "model/file_result.h"
 #include "model/pricing.h"
 #include "reports/report_list.h"
 #include "windows/child_window.h"
@@ -115,7 +116,7 @@ protected:
     virtual void MoveInDocument(int from, int to) = 0;
     virtual void HeaderClicked(int /*section*/) {}
     virtual void Export(TExportFormat format) = 0;
-    virtual bool ReadFile(const QString& path, bool& converted) = 0;
+    virtual TFileResult ReadFile(const QString& path, TOlderVersions older) = 0;
     // The document as its file would hold it now, and back; reading raises on bytes that are no
     // document of the kind.
     virtual QByteArray StoredDocument() = 0;
@@ -127,7 +128,7 @@ protected:
     // what follows a save, and the texts that differ.
     virtual QString TargetFile(const QString& chosen) const;
     virtual bool NumberAccepted() { return true; }
-    virtual bool WriteFile(const QString& path) = 0;
+    virtual TFileResult WriteFile(const QString& path) = 0;
     // A save as, or a save under a new number, wrote the document.
     virtual void NumberSaved() {}
     virtual void DocumentSaved() {}

@@ -11,6 +11,7 @@
 #include "foundation/wait_guard.h"
 #include "windows/document_form.h"
 #include "windows/document_undo.h"
+#include "windows/file_results.h"
 #include "windows/main_form.h"
 
 namespace {
@@ -42,8 +43,8 @@ bool TDocumentForm::LoadFile(const QString& path)
     // file stays ours while the window shows it. A file held elsewhere is only read.
     auto lock = LocksFiles ? std::make_unique<TDocumentLock>(path) : nullptr;
     const bool mine = lock && QFileInfo(path).isFile() && lock->TryAcquire();
-    bool converted = false;
-    const bool loaded = ReadFile(path, converted);
+    const TFileResult result = LoadAsking(path, [this](const QString& file, TOlderVersions older) { return ReadFile(file, older); });
+    const bool loaded = result.Ok();
     if (loaded) {
         State.FileName = FullPath(path);
         State.IsNew = false;
@@ -53,10 +54,10 @@ bool TDocumentForm::LoadFile(const QString& path)
             ShowWarning(ReadOnlyText(path));
         State.SavedNumber = DocumentNumber();
         // A file converted from an older version is saved in the current one only on request.
-        State.Saved = !converted;
+        State.Saved = result.Status != TFileStatus::Converted;
         State.CurrentIndex = 0;
         MakePricingContext();
-        StartHistory(!converted);
+        StartHistory(State.Saved);
         FileLoaded();
     }
     RebuildList();
@@ -188,8 +189,13 @@ bool TDocumentForm::SaveInPlace()
 bool TDocumentForm::Write(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    TWaitGuard wait;
-    return WriteFile(path);
+    TFileResult result;
+    {
+        TWaitGuard wait;
+        result = WriteFile(path);
+    }
+    ShowFileResult(result);
+    return result.Ok();
 }
 
 bool TDocumentForm::MoveFile(const QString& target)

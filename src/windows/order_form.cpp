@@ -98,7 +98,10 @@ void TOrderForm::Request(int message)
         RecalcItemClick();
 }
 
-bool TOrderForm::ReadFile(const QString& path, bool& converted) { return OrderObject->LoadFromFile(path, converted); }
+TFileResult TOrderForm::ReadFile(const QString& path, TOlderVersions older)
+{
+    return OrderObject->LoadFromFile(path, older);
+}
 
 QByteArray TOrderForm::StoredDocument() { return StoredBytes(*OrderObject); }
 
@@ -136,7 +139,7 @@ bool TOrderForm::NumberAccepted()
     return true;
 }
 
-bool TOrderForm::WriteFile(const QString& path) { return OrderObject->SaveToFile(path); }
+TFileResult TOrderForm::WriteFile(const QString& path) { return OrderObject->SaveToFile(path); }
 
 void TOrderForm::NumberSaved()
 {

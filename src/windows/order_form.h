@@ -71,14 +71,14 @@ private:
     void MoveInDocument(int from, int to) override;
     void HeaderClicked(int section) override;
     void Export(TExportFormat format) override;
-    bool ReadFile(const QString& path, bool& converted) override;
+    TFileResult ReadFile(const QString& path, TOlderVersions older) override;
     QByteArray StoredDocument() override;
     void ReadStoredDocument(const QByteArray& bytes) override;
     QString KindTitle() const override { return QStringLiteral("Заказ"); }
     void FileLoaded() override;
     QString TargetFile(const QString& chosen) const override;
     bool NumberAccepted() override;
-    bool WriteFile(const QString& path) override;
+    TFileResult WriteFile(const QString& path) override;
     void NumberSaved() override;
     void DocumentSaved() override;
     QString CloseQuestion() const override;

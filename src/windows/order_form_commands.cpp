@@ -11,13 +11,14 @@
 #include "export/ui/dealer_exports.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/typed_stream.h"
 #include "foundation/ui/progress_window.h"
 #include "foundation/wait_guard.h"
 #include "model/order.h"
 #include "model/position_copies.h"
 #include "windows/document_undo.h"
+#include "model/recalculation.h"
 #include "windows/command_items.h"
+#include "windows/file_results.h"
 #include "windows/main_form.h"
 #include "windows/order_form.h"
 #include "windows/position_list_model.h"
@@ -180,36 +181,13 @@ void TOrderForm::RecalcItemClick()
     MakePricingContext();
     MarkChanged();
     Busy = true;
-    TokfOrder& order = *OrderObject;
     {
-        TProgressWindow progress(QStringLiteral("Пересчет заказа..."), order.CountIncluded(), this);
-        int done = 0;
-        for (int i = 0; i < order.PositionCount(); ++i) {
-            TokfConstruction& p = order.Position(i);
-            if (!p.Included)
-                continue;
-            // A position that fails goes back to what it was, and the run stops there.
-            TSpecStream backup;
-            bool backedUp = false;
-            try {
-                p.SaveBackup(backup);
-                backedUp = true;
-                p.RecalcPrice();
-            } catch (const std::exception& e) {
-                QString text = QStringLiteral("%1\r\n[Позиция: %2]").arg(ErrorText(e), p.PosNo);
-                if (backedUp) {
-                    try {
-                        p.RestoreBackup(backup);
-                    } catch (const std::exception& restore) {
-                        text += QStringLiteral("\r\n") + ErrorText(restore);
-                    }
-                }
-                progress.hide();
-                ShowError(text);
-                break;
-            }
-            if (!progress.Step(++done))
-                break;
+        TProgressWindow progress(QStringLiteral("Пересчет заказа..."), OrderObject->CountIncluded(), this);
+        const TRecalculation result =
+            RecalculateIncluded(*OrderObject, [&progress](int done) { return progress.Step(done); });
+        if (!result.Ok()) {
+            progress.hide();
+            ShowError(result.Error);
         }
     }
     Busy = false;
@@ -242,12 +220,7 @@ void TOrderForm::MergeItemClick()
     if (path.isEmpty())
         return;
     TokfOrder source;
-    bool loaded = false;
-    {
-        TWaitGuard wait;
-        loaded = source.LoadFromFile(path);
-    }
-    if (!loaded)
+    if (!LoadAsking(path, [&source](const QString& file, TOlderVersions older) { return source.LoadFromFile(file, older); }))
         return;
     try {
         AppendCopies(source);

@@ -19,7 +19,9 @@ void TOrderListForm::RegistrateOrderItemClick()
     const QStringList files = ChooseOrderFiles(Frame, this);
     if (files.isEmpty())
         return;
-    RegisterOrderFiles(Table(), files);
+    RegisterOrderFiles(Table(), files, {}, [](const QString& failure) {
+        return ShowConfirmOrAbort(failure + QStringLiteral("\r\n\r\nПродолжать регистрацию?"));
+    });
     AfterCommand();
 }
 

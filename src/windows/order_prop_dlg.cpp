@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "catalog/data_module.h"
 #include "config/setup.h"
@@ -30,6 +31,7 @@
 #include "model/order.h"
 #include "model/order_numbers.h"
 #include "model/order_registry.h"
+#include "model/stored_limits.h"
 #include "windows/currency_rates_editor.h"
 
 namespace {
@@ -101,8 +103,9 @@ TOrderPropDlg::TOrderPropDlg(QWidget* parent) : QDialog(parent)
 QWidget* TOrderPropDlg::CreateDetailsTab()
 {
     auto* page = new QWidget;
-    OrderNoEdit = TextEdit("OrderNoEdit", 30);
-    OrderNoEdit->setToolTip(QStringLiteral("F4 — номер последнего заказа"));
+    OrderNoEdit = TextEdit("OrderNoEdit", StoredLimits::MaxOrderNo);
+    OrderNoEdit->setToolTip(
+        QStringLiteral("Не более %1 символов. F4 — номер последнего заказа").arg(StoredLimits::MaxOrderNo));
     OrderNoEdit->installEventFilter(this);
     RegDateCheck = new QCheckBox;
     RegDateCheck->setObjectName(QStringLiteral("RegDateCheck"));
@@ -220,6 +223,8 @@ bool TOrderPropDlg::Execute(TokfOrder& order, bool& priceSettingsChanged)
 void TOrderPropDlg::Open(const TokfOrder& order)
 {
     Tabs->setCurrentIndex(0);
+    // A longer number of an older file is shown whole, not cut unseen; OK asks to shorten it.
+    OrderNoEdit->setMaxLength(std::max<int>(StoredLimits::MaxOrderNo, order.No.size()));
     OrderNoEdit->setText(order.No);
     const QDate date = OleDateToDate(order.Date);
     RegDateEdit->setDate(date.isValid() ? date : QDate::currentDate());
@@ -267,6 +272,15 @@ bool TOrderPropDlg::CheckClose()
     }
     // The order's own number, in whatever letter case, is its own row.
     const QString number = OrderNoEdit->text().trimmed();
+    if (number.size() > StoredLimits::MaxOrderNo) {
+        ShowWarning(
+            QStringLiteral("Номер заказа длиннее %1 символов!\r\nРеестр заказов хранит номера не длиннее %1 символов, "
+                           "сократите номер.")
+                .arg(StoredLimits::MaxOrderNo));
+        Tabs->setCurrentIndex(0);
+        OrderNoEdit->setFocus();
+        return false;
+    }
     if (number.compare(OpenedNumber, Qt::CaseInsensitive) != 0) {
         std::optional<QDate> registered;
         try {

@@ -97,16 +97,16 @@ void TOrderSelectionForm::Request(int message)
         AddMarkedOrders();
 }
 
-bool TOrderSelectionForm::ReadFile(const QString& path, bool& converted)
+TFileResult TOrderSelectionForm::ReadFile(const QString& path, TOlderVersions older)
 {
-    return SelectionObject->LoadFromFile(path, converted);
+    return SelectionObject->LoadFromFile(path, older);
 }
 
 QByteArray TOrderSelectionForm::StoredDocument() { return StoredBytes(*SelectionObject); }
 
 void TOrderSelectionForm::ReadStoredDocument(const QByteArray& bytes) { ReadStoredBytes(*SelectionObject, bytes); }
 
-bool TOrderSelectionForm::WriteFile(const QString& path) { return SelectionObject->SaveToFile(path); }
+TFileResult TOrderSelectionForm::WriteFile(const QString& path) { return SelectionObject->SaveToFile(path); }
 
 QString TOrderSelectionForm::CloseQuestion() const { return QStringLiteral("Сохранить выборку?"); }
 

@@ -65,11 +65,11 @@ private:
     void MoveInDocument(int from, int to) override;
     void HeaderClicked(int section) override;
     void Export(TExportFormat format) override;
-    bool ReadFile(const QString& path, bool& converted) override;
+    TFileResult ReadFile(const QString& path, TOlderVersions older) override;
     QByteArray StoredDocument() override;
     void ReadStoredDocument(const QByteArray& bytes) override;
     QString KindTitle() const override { return QStringLiteral("Выборка"); }
-    bool WriteFile(const QString& path) override;
+    TFileResult WriteFile(const QString& path) override;
     QString CloseQuestion() const override;
     QString RenameQuestion() const override;
     QString MoveFailedText() const override;

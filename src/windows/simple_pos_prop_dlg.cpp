@@ -12,16 +12,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "config/setup.h"
 #include "foundation/error.h"
 #include "foundation/geometry.h"
 #include "foundation/messages.h"
-#include "foundation/typed_stream.h"
 #include "foundation/ui/num_edit.h"
 #include "foundation/ui/storable_text.h"
 #include "model/construction.h"
 #include "model/order.h"
+#include "model/position_backup.h"
 #include "model/position_proposal.h"
 #include "sizing/shape_picture.h"
 
@@ -321,9 +322,9 @@ void TSimplePosPropDlg::RaiseRadius()
 
 bool TSimplePosPropDlg::Confirm(TokfConstruction& construction)
 {
-    TSpecStream backup;
+    std::optional<TPositionBackup> backup;
     try {
-        construction.SaveBackup(backup);
+        backup.emplace(construction);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return false;
@@ -348,9 +349,11 @@ bool TSimplePosPropDlg::Confirm(TokfConstruction& construction)
         construction.StulpType = order.StulpType;
         construction.OpenType = order.OpenType;
         construction.BuildOutline(shape, order.DornType);
+        backup->Commit();
         return true;
     } catch (const std::exception& e) {
-        construction.RestoreBackup(backup);
+        if (const QString failed = backup->Restore(); !failed.isEmpty())
+            ShowError(failed);
         ShowError(ErrorText(e));
         return false;
     }

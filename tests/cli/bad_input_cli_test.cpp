@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -200,5 +201,65 @@ TEST_F(BadInputCli, FilesThatAreNoOrdersSaySo)
         EXPECT_EQ(run.Exit, 1);
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << run.Err.toStdString();
         EXPECT_EQ(run.Err.count(S("Ошибка загрузки заказа!")), 1) << run.Err.toStdString();
+    }
+}
+
+// A folder value of the configuration damaged in the per-user registry stops every command with
+// the configuration's name, the key and the value; nothing is made where the command was started
+// and nothing is registered there a second time.
+TEST_F(BadInputCli, ADamagedFolderValueStopsEveryCommand)
+{
+    QFile good(Work(S("registry.ini")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QString settings = QString::fromUtf8(good.readAll());
+    const QString order = BuiltOrder(S("out-damaged-config.kfo370"));
+    for (const QString& value : {S("srv-typo"), S("%s%n"), S("-2147483649")}) {
+        QString damaged = settings;
+        damaged.replace(QRegularExpression(S("(?m)^(.*OKFServerName=).*$")), S("\\1") + value);
+        ASSERT_NE(damaged, settings);
+        const QString registry = WriteFile(S("damaged.ini"), damaged.toUtf8());
+        for (const QStringList& args :
+             {QStringList{S("registry"), S("list")}, QStringList{S("registry"), S("add"), order},
+              QStringList{S("order"), S("show"), order}}) {
+            const TCliRun run = Run(args, {}, registry);
+            EXPECT_EQ(run.Exit, 1) << args.join(u' ').toStdString();
+            EXPECT_TRUE(run.Err.contains(
+                S("Конфигурация «Демо»: папка OKFServerName=\"%1\" не является полным путем к папке.").arg(value)))
+                << run.Err.toStdString();
+            EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(Work(value))) << value.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Work(S("Orders"))));
+    }
+}
+
+// What the registry would cut or the catalogue lacks is refused at the door, with the limit.
+TEST_F(BadInputCli, NumbersAndColoursTheStoreCannotKeepAreRefused)
+{
+    const QString out = Work(S("out-refused.kfo370"));
+    struct TCase
+    {
+        const char* What;
+        QStringList Args;
+        const char* Says;
+    } const cases[] = {
+        {"long number in JSON",
+         {S("order"), S("build"), WriteFile(S("long.json"), R"({"No": "ЗАКАЗ-2026-0001-ИВАНОВ-ДОМ-ОКНА-1"})"), out},
+         "No: номер заказа длиннее 30 символов (33), реестр заказов хранит не более 30"},
+        {"inner profile colour",
+         {S("order"), S("build"), WriteFile(S("colour.json"), R"({"InnerProfColor": "NOPE"})"), out},
+         "InnerProfColor: цвет «NOPE» не найден в каталоге"},
+        {"outer profile colour",
+         {S("order"), S("build"), WriteFile(S("colour2.json"), R"({"OuterProfColor": "NOPE"})"), out},
+         "OuterProfColor: цвет «NOPE» не найден в каталоге"},
+        {"long number to delete",
+         {S("registry"), S("delete"), S("ЗАКАЗ-2026-0001-ИВАНОВ-ДОМ-ОКНА-1")},
+         "Номер заказа длиннее 30 символов (33): реестр заказов хранит номера не длиннее 30."},
+    };
+    for (const TCase& c : cases) {
+        const TCliRun run = Run(c.Args);
+        EXPECT_EQ(run.Exit, 1) << c.What;
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << c.What << ": " << run.Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.What;
     }
 }

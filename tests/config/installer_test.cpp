@@ -86,6 +86,23 @@ TEST_F(InstallerTest, TheInstalledConfigurationOpensEveryTable)
     EXPECT_EQ(reg.ReadString(QStringLiteral("DefaultConfig")), QStringLiteral("Демо"));
 }
 
+// A failed installation takes back the folders it made: the place is as it was, and nothing is
+// registered.
+TEST_F(InstallerTest, AFailedInstallationLeavesNoFolders)
+{
+    QDir().mkpath(Path(QStringLiteral("kept")));
+    for (const QString& root : {Path(QStringLiteral("new/deeper/root")), Path(QStringLiteral("kept/root"))}) {
+        TInstallOptions options;
+        options.ConfigName = QStringLiteral("Сбой");
+        options.Root = root;
+        options.CatalogFrom = Path(QStringLiteral("no-such-catalogue"));
+        EXPECT_THROW(InstallConfiguration(options), TError) << root.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("new"))));
+    EXPECT_TRUE(QDir(Path(QStringLiteral("kept"))).isEmpty());
+    EXPECT_FALSE(TRegistry().KeyExists(DbConfigKey + QStringLiteral("\\Сбой")));
+}
+
 TEST_F(InstallerTest, WithoutACatalogueTheTablesOpenEmpty)
 {
     TInstallOptions options;

@@ -67,7 +67,11 @@ TEST_F(SetupTest, NdsTaxIsReadWithoutBlanks)
         TokfSetup setup(Config);
         ADD_FAILURE() << "no failure";
     } catch (const TError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'18%' is not a valid floating point value"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Файл настроек %1: значение [Tax] NDSTax=\"18%\" неверно, ожидается ставка НДС в "
+                                 "процентах от 0 до 100, например 20.\r\nИсправьте значение в файле или задайте его "
+                                 "заново в настройках программы.")
+                      .arg(QDir::toNativeSeparators(Config.SettingsFile)));
     }
 }
 

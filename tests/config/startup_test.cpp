@@ -72,6 +72,9 @@ public:
     {
         ConfigFixture::SetUp();
         WritableStartConfig() = TStartConfig();
+        // The installation made these; start-up only checks them.
+        for (const QString& folder : {Config.ServerDir, Config.ReportDir, Path(QStringLiteral("Temp"))})
+            QDir().mkpath(folder);
     }
 
     // A configuration as the installer registers it.
@@ -276,7 +279,20 @@ TEST_F(StartupTest, StartsThatEndBeforeTheMainWindow)
         {"NDSTax no number", [](StartupTest& t) {
              t.RegisterDefault();
              WriteFile(t.Config.SettingsFile, QStringLiteral("[Tax]\nNDSTax=abc\n"));
-         }, {"'abc' is not a valid floating point value"}},
+         },
+         {QStringLiteral(
+              "Файл настроек %1: значение [Tax] NDSTax=\"abc\" неверно, ожидается ставка НДС в процентах "
+              "от 0 до 100, например 20.\r\nИсправьте значение в файле или задайте его заново в настройках программы.")
+              .arg(QDir::toNativeSeparators(Config.SettingsFile))}},
+        {"FTP name not stored as hex",
+         [](StartupTest& t) {
+             t.RegisterDefault();
+             WriteFile(t.Config.SettingsFile, QStringLiteral("[FTP]\nftpUserName=admin\n"));
+         },
+         {QStringLiteral("Файл настроек %1: значение [FTP] ftpUserName=\"admin\" неверно, ожидаются шестнадцатеричные "
+                         "цифры (так программа хранит его).\r\nИсправьте значение в файле или задайте его заново в "
+                         "настройках программы.")
+              .arg(QDir::toNativeSeparators(Config.SettingsFile))}},
     };
     for (const auto& c : cases) {
         QDir(Path(QStringLiteral("registry.ini"))).removeRecursively();
@@ -293,6 +309,47 @@ TEST_F(StartupTest, StartsThatEndBeforeTheMainWindow)
     // Nothing was saved: the settings registry branch never came into being.
     EXPECT_FALSE(TRegistry().KeyExists(RegistryBaseKey + QStringLiteral("\\TechnologMainWinState")));
     EXPECT_FALSE(ReadFile(Config.SettingsFile).contains(QStringLiteral("[Firm]")));
+}
+
+// A folder value damaged by hand or by a broken installer is refused by its configuration, key
+// and value; nothing is made from it, neither beside the program nor where it was started.
+TEST_F(StartupTest, ADamagedFolderValueIsRefusedWithItsKey)
+{
+    QFile plain(Path(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString missing = Path(QStringLiteral("gone"));
+    struct TCase
+    {
+        const char* Key;
+        QString Value;
+        const char* Fault;
+    } const cases[] = {
+        {"OKFServerName", QStringLiteral("srv-typo"), "не является полным путем к папке"},
+        {"OKFServerName", QStringLiteral("%s%n"), "не является полным путем к папке"},
+        {"OKFCatalogDir", QStringLiteral("-2147483649"), "не является полным путем к папке"},
+        {"OKFReportDir", QString(), "не задана"},
+        {"OKFCatalogDir", missing, "не найдена"},
+        {"OKFServerName", plain.fileName(), "не является папкой"},
+        {"OKFTempDir", QStringLiteral("tmp"), "не является полным путем к папке"},
+    };
+    for (const auto& c : cases) {
+        RegisterDefault();
+        TRegistry reg;
+        reg.OpenKey(DbConfigKey + QStringLiteral("\\Demo"), false);
+        reg.WriteString(QString::fromLatin1(c.Key), c.Value);
+        TScriptedMessages::Current().Clear();
+        TStartup startup(Shell, Shell);
+        EXPECT_FALSE(startup.ChooseConfiguration()) << c.Key;
+        EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Конфигурация «Demo»: папка %1=\"%2\" %3.\r\n"
+                                                      "Исправьте значение в реестре или установите конфигурацию заново "
+                                                      "(diravir-cli install).")
+                                           .arg(QString::fromLatin1(c.Key), c.Value, QString::fromUtf8(c.Fault))})
+            << c.Key;
+        EXPECT_TRUE(StartConfig().PrivateDir.isEmpty()) << c.Key;
+    }
+    for (const auto& c : cases)
+        EXPECT_FALSE(!c.Value.isEmpty() && QFileInfo::exists(c.Value) && c.Value != plain.fileName()) << c.Key;
 }
 
 TEST_F(StartupTest, ADatabaseThatCannotConnectPostsNothing)

@@ -3,10 +3,15 @@
 #include "export/export_fixture.h"
 #include "export/export_source.h"
 #include "foundation/cp1251.h"
+#include "foundation/messages.h"
 #include "model/order.h"
 #include "platform/registry/registry.h"
 
 namespace {
+
+// The dialogs' way: the user answers the question; the command line's: the file is replaced.
+const TOverwrite AskUser = [](const QString& question) { return ShowConfirm(question); };
+const TOverwrite Replace;
 
 // An order whose merged list is given line by line: the export only merges what the sashes hold.
 class ExportRun : public TExportTest
@@ -47,7 +52,7 @@ TEST_F(ExportRun, WritesIntoANewFolderAndRemembersTheRequest)
 {
     GiveLines({Line("GEAR", 2), Line("ROD", 1.5f)});
     const TExportRequest request = Request(TExportFormat::Tbm);
-    const TExportOutcome outcome = RunExport(TExportFormat::Tbm, TExportSource(&Order), request, TOverwrite::Ask);
+    const TExportOutcome outcome = RunExport(TExportFormat::Tbm, TExportSource(&Order), request, AskUser);
     EXPECT_EQ(outcome.Write, TWriteOutcome::Written);
     EXPECT_FALSE(outcome.UploadTried);
     EXPECT_TRUE(TScriptedMessages::Current().Texts().isEmpty()) << TScriptedMessages::Current().Texts().join(QLatin1Char('|')).toStdString();
@@ -71,13 +76,13 @@ TEST_F(ExportRun, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     old.close();
 
     TScriptedMessages::Current().Answer(0);
-    EXPECT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, TOverwrite::Ask), TWriteOutcome::Kept);
+    EXPECT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, AskUser), TWriteOutcome::Kept);
     EXPECT_EQ(TScriptedMessages::Current().Texts(),
               QStringList{QStringLiteral("Файл [%1] уже существует!\r\nПереписать?").arg(QDir::toNativeSeparators(request.FileName))});
     EXPECT_EQ(ReadBytes(request.FileName), QByteArray("old request"));
 
     TScriptedMessages::Current().Answer(1);
-    EXPECT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, TOverwrite::Ask), TWriteOutcome::Written);
+    EXPECT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, AskUser), TWriteOutcome::Written);
     EXPECT_TRUE(ReadBytes(request.FileName).contains("Ворне") == false); // the request, not the old text
     EXPECT_NE(ReadBytes(request.FileName), QByteArray("old request"));
 }
@@ -90,7 +95,7 @@ TEST_F(ExportRun, AFailedRequestNeverReachesTheFinalName)
         TScriptedMessages::Current().Clear();
         const TExportRequest request = Request(format);
         const QString partial = request.FileName + QLatin1Char('~');
-        EXPECT_EQ(WriteExportFile(format, TExportSource(&Order), request, TOverwrite::Replace), TWriteOutcome::Failed);
+        EXPECT_EQ(WriteExportFile(format, TExportSource(&Order), request, Replace), TWriteOutcome::Failed);
         EXPECT_FALSE(QFileInfo::exists(request.FileName));
         EXPECT_TRUE(ReadBytes(partial).contains(format == TExportFormat::Xml ? QByteArray("300010") : QByteArray("ZV.10115")));
         EXPECT_FALSE(ReadBytes(partial).contains("ZV.40100"));
@@ -105,7 +110,7 @@ TEST_F(ExportRun, AFailedRequestNeverReachesTheFinalName)
     // A later complete request takes the final name and clears the partial one.
     Order.Position(0).Flugel1.MatList.Delete(1);
     const TExportRequest request = Request(TExportFormat::Tbm);
-    EXPECT_EQ(WriteExportFile(TExportFormat::Tbm, TExportSource(&Order), request, TOverwrite::Replace), TWriteOutcome::Written);
+    EXPECT_EQ(WriteExportFile(TExportFormat::Tbm, TExportSource(&Order), request, Replace), TWriteOutcome::Written);
     EXPECT_TRUE(QFileInfo::exists(request.FileName));
     EXPECT_FALSE(QFileInfo::exists(request.FileName + QLatin1Char('~')));
 }
@@ -114,7 +119,7 @@ TEST_F(ExportRun, VorneListsTheLinesByArticleName)
 {
     GiveLines({Line("ROD", 1), Line("GEAR", 1), Line("BARE", 1)});
     const TExportRequest request = Request(TExportFormat::Vorne);
-    ASSERT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, TOverwrite::Replace), TWriteOutcome::Written);
+    ASSERT_EQ(WriteExportFile(TExportFormat::Vorne, TExportSource(&Order), request, Replace), TWriteOutcome::Written);
     const QByteArray bytes = ReadBytes(request.FileName);
     const qsizetype bare = bytes.indexOf(ToCp1251(QStringLiteral("Заглушка")));
     const qsizetype gear = bytes.indexOf(ToCp1251(QStringLiteral("Редуктор")));
@@ -128,7 +133,7 @@ TEST_F(ExportRun, XmlUploadWithoutAServerFailsAndTheFileStays)
     GiveLines({Line("GEAR", 1)});
     TExportRequest request = Request(TExportFormat::Xml);
     request.Upload = true;
-    const TExportOutcome outcome = RunExport(TExportFormat::Xml, TExportSource(&Order), request, TOverwrite::Ask);
+    const TExportOutcome outcome = RunExport(TExportFormat::Xml, TExportSource(&Order), request, AskUser);
     EXPECT_EQ(outcome.Write, TWriteOutcome::Written);
     EXPECT_TRUE(outcome.UploadTried);
     EXPECT_FALSE(outcome.Uploaded);
@@ -139,7 +144,7 @@ TEST_F(ExportRun, XmlUploadWithoutAServerFailsAndTheFileStays)
     // A request that could not be written is not sent at all.
     GiveLines({Line("NOSUCH", 1)});
     TScriptedMessages::Current().Clear();
-    const TExportOutcome failed = RunExport(TExportFormat::Xml, TExportSource(&Order), request, TOverwrite::Replace);
+    const TExportOutcome failed = RunExport(TExportFormat::Xml, TExportSource(&Order), request, Replace);
     EXPECT_EQ(failed.Write, TWriteOutcome::Failed);
     EXPECT_FALSE(failed.UploadTried);
     EXPECT_EQ(TScriptedMessages::Current().Texts().size(), 1);

@@ -77,6 +77,21 @@ TEST_F(TextRequest, EmptyListGivesTheWholeFrameInWindows1251WithCrLf)
     EXPECT_EQ(lines.at(10), Blanks(64) + QStringLiteral("Заявку составил") + QString(24, u'_') + Blanks(45));
 }
 
+// A line break in a field of one line becomes a blank: the form keeps its eleven lines.
+TEST_F(TextRequest, LineBreaksInOneLineFieldsBecomeBlanks)
+{
+    const TRequestHeader header{QStringLiteral("00\n01"), QStringLiteral("ООО\r\nОкна\rи\tдвери"), 12,
+                                QStringLiteral("12\u2028345"), QDate(2026, 3, 5)};
+    TokfMatList empty;
+    QByteArray tbm;
+    WriteTextRequest(TExportFormat::Tbm, header, empty, tbm);
+    const QStringList lines = Lines(tbm);
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.at(0), Blanks(20) + QStringLiteral("Шифр фирмы 00 01"));
+    EXPECT_EQ(lines.at(1), Blanks(20) + QStringLiteral("Фирма ООО Окна и двери"));
+    EXPECT_EQ(lines.at(3), Blanks(20) + QStringLiteral("Название 12 345"));
+}
+
 // Values are trimmed, left fields cut to their first characters, right fields to their last.
 TEST_F(TextRequest, ItemFieldsArePaddedCutAndAligned)
 {

@@ -57,3 +57,21 @@ TEST(DocumentLock, ALockOfADeadProcessIsStale)
     TDocumentLock lock(path);
     EXPECT_TRUE(lock.TryAcquire());
 }
+
+// A lock file left empty or garbled names no process: it blocks nobody and is taken over.
+TEST(DocumentLock, AnEmptyOrGarbledLockIsTakenOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("o.kfo370"));
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("\0\0\0\0", 4), QByteArray("abc\nxyz\n"), QByteArray("-1\n\n\n")}) {
+        QFile file(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        EXPECT_EQ(DocumentLockHolder(path), QString()) << content.toHex().toStdString();
+        TDocumentLock lock(path);
+        EXPECT_TRUE(lock.TryAcquire(0)) << content.toHex().toStdString();
+        EXPECT_TRUE(DocumentLockHolder(path).startsWith(QStringLiteral("процесс ")));
+    }
+}

@@ -55,6 +55,25 @@ TEST(Geometry, ToleranceComparisonsAndConversions)
     EXPECT_DOUBLE_EQ(Distance(TPoint{0, 0}, TPoint{3, 4}), 5.0);
 }
 
+// A value past the 32 bits is refused showing every digit of it.
+TEST(Geometry, RoundingPastThirtyTwoBitsNamesTheNumber)
+{
+    EXPECT_EQ(RoundHalfAway(-2147483648.4L), -2147483647 - 1);
+    struct TCase
+    {
+        long double Value;
+        const char* Shown;
+    } const cases[] = {{-2147483649.0L, "-2147483649"}, {4294967296.5L, "4294967297"}, {1e300L, "1e+300"}};
+    for (const TCase& c : cases) {
+        try {
+            RoundHalfAway(c.Value);
+            ADD_FAILURE() << c.Shown;
+        } catch (const TError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Недопустимое числовое значение: ") + QLatin1String(c.Shown));
+        }
+    }
+}
+
 TEST(Geometry, DirectionAngleAndOctants)
 {
     const TRealPoint origin{0, 0};

@@ -2,14 +2,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 #include "foundation/error.h"
 #include "foundation/typed_stream.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -140,6 +138,17 @@ TEST(SpecStream, DamagedInputFailsCleanly)
     EXPECT_THROW(negative.ReadString(), TStreamError);
     TSpecStream foreignTag(Hex("09000000000000000000000000000000"));
     EXPECT_THROW(foreignTag.ReadInteger(), TStreamError);
+    // A zeroed cell inside the stream is damage for every kind; only the end reads as zero.
+    const std::function<void(TSpecStream&)> reads[] = {
+        [](TSpecStream& s) { s.ReadInteger(); },  [](TSpecStream& s) { s.ReadByte(); },
+        [](TSpecStream& s) { s.ReadBoolean(); },  [](TSpecStream& s) { s.ReadDouble(); },
+        [](TSpecStream& s) { s.ReadCurrency(); }, [](TSpecStream& s) { s.ReadDate(); }};
+    for (const auto& read : reads) {
+        TSpecStream zeroed(Hex("00000000000000000000000000000000"));
+        EXPECT_THROW(read(zeroed), TStreamError);
+        TSpecStream atEnd(Hex("000000"));
+        EXPECT_NO_THROW(read(atEnd));
+    }
     TSpecStream tooBig(Hex("0500000000000000000000000000f07f")); // +inf
     EXPECT_THROW(tooBig.ReadInteger(), TStreamError);
     EXPECT_TRUE(boxes.Shown().empty());
@@ -207,36 +216,6 @@ TEST(SpecStream, TextsOfALargeStreamReadBackAsWritten)
     EXPECT_EQ(s.ReadString(), QStringLiteral("ART-9"));
     EXPECT_EQ(s.ReadString(), QStringLiteral("верх"));
 }
-
-namespace {
-
-#ifdef Q_OS_UNIX
-// Lets the process write no file larger than `bytes` while it lives (root included), so that
-// writing an existing file's new content fails half-way.
-class TFileSizeLimit
-{
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Previous);
-        std::signal(SIGXFSZ, PreviousHandler);
-    }
-
-private:
-    rlimit Previous{};
-    void (*PreviousHandler)(int) = nullptr;
-};
-#endif
-
-} // namespace
 
 // A text the file cannot hold as it is fails the write, naming the character, instead of being
 // stored as "?" or read back cut at a zero.

@@ -68,7 +68,7 @@ struct TDamage
 // Loads the changed bytes: false, one message, the load message first, the reason and the
 // position of the changed cell in it.
 void ExpectRefused(const QByteArray& good, const TDamage& d, const QString& path,
-                   const std::function<bool(const QString&)>& load, const QString& loadMessage)
+                   const std::function<TFileResult(const QString&)>& load, const QString& loadMessage)
 {
     const qsizetype at = good.indexOf(d.Prefix + d.Find);
     ASSERT_GE(at, 0) << d.What;
@@ -76,14 +76,13 @@ void ExpectRefused(const QByteArray& good, const TDamage& d, const QString& path
     QByteArray bytes = good;
     bytes.replace(cellAt, d.Find.size(), d.Replace);
     WriteFile(path, bytes);
-    TScriptedMessages::Current().Clear();
-    EXPECT_FALSE(load(path)) << d.What;
-    const QStringList texts = TScriptedMessages::Current().Texts();
-    ASSERT_EQ(texts.size(), 1) << d.What;
-    EXPECT_TRUE(texts.front().startsWith(loadMessage)) << texts.front().toStdString();
-    EXPECT_TRUE(texts.front().contains(QString::fromUtf8(d.Message))) << d.What << ": " << texts.front().toStdString();
+    const TFileResult result = load(path);
+    EXPECT_FALSE(result) << d.What;
+    const QString text = result.Message;
+    EXPECT_TRUE(text.startsWith(loadMessage)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(d.Message))) << d.What << ": " << text.toStdString();
     if (d.AtTheCell && d.Find.size() == 16)
-        EXPECT_TRUE(texts.front().contains(QStringLiteral("позиция %1").arg(cellAt))) << d.What << ": " << texts.front().toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("позиция %1").arg(cellAt))) << d.What << ": " << text.toStdString();
 }
 
 } // namespace
@@ -113,6 +112,10 @@ TEST(DamagedOrderFile, ValuesOutsideWhatTheModelAllowsAreRefused)
         {"sash width", IntCell(13000), IntCell(1999999), {}, "Недопустимый размер створки: 199399.9 x 1400 мм", false},
         {"corner count", IntCell(4), IntCell(2), ByteCell(0), "Недопустимое число углов створки: 2"},
         {"handle height", IntCell(700), IntCell(5000000), {}, "HandleHeight = 5000000"},
+        // A zeroed block: no writer stores an empty cell, and read as 0 it would drop the VAT.
+        {"zeroed VAT rate", DoubleCell(18.5), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
+        {"zeroed pieces", IntCell(777), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
+        {"zeroed date", DateCell(45000), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
     };
     for (const TDamage& d : cases)
         ExpectRefused(good, d, path, [](const QString& p) { return TokfOrder().LoadFromFile(p); },
@@ -136,18 +139,14 @@ TEST(DamagedOrderFile, ForeignFilesAreNamedForWhatTheyAreNot)
     for (const TCase& c : cases) {
         const QString path = dir.filePath(QStringLiteral("f.kfo370"));
         WriteFile(path, c.Bytes);
-        TScriptedMessages::Current().Clear();
-        EXPECT_FALSE(TokfOrder().LoadFromFile(path)) << c.What;
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1) << c.What;
-        EXPECT_EQ(TScriptedMessages::Current().Texts().front(),
-                  QStringLiteral("Ошибка загрузки заказа!\r\n(Файл не является файлом заказа)"))
-            << c.What;
+        const TFileResult result = TokfOrder().LoadFromFile(path);
+        EXPECT_FALSE(result) << c.What;
+        EXPECT_EQ(result.Message, QStringLiteral("Ошибка загрузки заказа!\r\n(Файл не является файлом заказа)")) << c.What;
     }
     // A folder is not a file that cannot be found.
-    TScriptedMessages::Current().Clear();
-    EXPECT_FALSE(TokfOrder().LoadFromFile(dir.path()));
-    ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().endsWith(QStringLiteral("это папка, а не файл)")));
+    const TFileResult folder = TokfOrder().LoadFromFile(dir.path());
+    EXPECT_FALSE(folder);
+    EXPECT_TRUE(folder.Message.endsWith(QStringLiteral("это папка, а не файл)")));
 }
 
 TEST(DamagedSelectionFile, ValuesOutsideWhatTheModelAllowsAreRefused)
@@ -170,6 +169,7 @@ TEST(DamagedSelectionFile, ValuesOutsideWhatTheModelAllowsAreRefused)
         {"round mode", ByteCell(1), ByteCell(3), {}, "RoundMode = 3"},
         {"VAT rate", DoubleCell(18.5), DoubleCell(1e308), {}, "NDSTax = 1e+308"},
         {"pieces", IntCell(777), IntCell(-1), {}, "Number = -1"},
+        {"zeroed VAT rate", DoubleCell(18.5), QByteArray(16, '\0'), {}, "Неизвестный тип значения в потоке: 0"},
         {"reference outside the orders folder", inside, QByteArray("%..\\..\\X.KF"), {}, "ведёт за пределы папки заказов"},
     };
     for (const TDamage& d : cases)
@@ -202,10 +202,48 @@ TEST(OrderFile, NothingIsSavedThatCouldNotBeReadOrShown)
         TokfOrder changed;
         SampleOrder(changed);
         damages[i](changed);
-        TScriptedMessages::Current().Clear();
-        EXPECT_FALSE(changed.SaveToFile(path)) << "damage " << i;
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-        EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
+        const TFileResult saved = changed.SaveToFile(path);
+        EXPECT_FALSE(saved) << "damage " << i;
+        EXPECT_TRUE(saved.Message.startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
         EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+// A whole file with anything after its end (a second file glued on, a block of another) is
+// refused too, saying how much and from where; no older writer leaves bytes there.
+TEST(DamagedFiles, BytesAfterTheEndAreRefused)
+{
+    TokfOrder order;
+    TokfOrderSelection selection;
+    selection.No = QStringLiteral("S1");
+    const QByteArray orderBytes = StoredBytes(SampleOrder(order));
+    const QByteArray selectionBytes = StoredBytes(selection);
+    QTemporaryDir dir;
+    struct TCase
+    {
+        QString Path;
+        QByteArray Bytes;
+        std::function<TFileResult(const QString&)> Load;
+        QString Message;
+    } const cases[] = {
+        {dir.filePath(QStringLiteral("o.kfo370")), orderBytes,
+         [](const QString& p) { return TokfOrder().LoadFromFile(p); }, QStringLiteral("Ошибка загрузки заказа!\r\n(")},
+        {dir.filePath(QStringLiteral("s.kfs370")), selectionBytes,
+         [](const QString& p) { return TokfOrderSelection().LoadFromFile(p); },
+         QStringLiteral("Ошибка загрузки выборки!\r\n(")},
+    };
+    for (const TCase& c : cases) {
+        for (const QByteArray& tail : {QByteArray(1, '\0'), QByteArray(16, '\0'), QByteArray("x\r\n")}) {
+            WriteFile(c.Path, c.Bytes + tail);
+            const TFileResult loaded = c.Load(c.Path);
+            EXPECT_FALSE(loaded) << c.Path.toStdString();
+            EXPECT_EQ(loaded.Message,
+                      c.Message +
+                          QStringLiteral("После конца данных в файле лишние байты: %1 (с позиции %2), файл поврежден)")
+                              .arg(tail.size())
+                              .arg(c.Bytes.size()));
+        }
+        WriteFile(c.Path, c.Bytes);
+        EXPECT_TRUE(c.Load(c.Path));
     }
 }

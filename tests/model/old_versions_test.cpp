@@ -177,14 +177,14 @@ TEST_P(OldOrderFiles, ReadAfterConfirmedConversion)
     const QString name = QStringLiteral("order-%1.kfo370").arg(version);
     ExpectCommitted(name, OrderFile(version));
 
-    TScriptedMessages::Current().Clear();
     TokfOrder order;
-    bool converted = false;
-    ASSERT_TRUE(order.LoadFromFile(OldFile(name), converted));
-    EXPECT_TRUE(converted);
-    EXPECT_EQ(TScriptedMessages::Current().Texts(),
-              QStringList{QStringLiteral("Необходимо конвертировать файл заказа!\r\nЗагружаемая версия: %1\r\n"
-                                         "Текущая версия: 26.12.2019").arg(version)});
+    // Refused without the option, with the question the caller is to ask.
+    const TFileResult refused = order.LoadFromFile(OldFile(name), TOlderVersions::Refuse);
+    EXPECT_EQ(refused.Status, TFileStatus::OlderVersion);
+    EXPECT_EQ(refused.Message, QStringLiteral("Необходимо конвертировать файл заказа!\r\nЗагружаемая версия: %1\r\n"
+                                              "Текущая версия: 26.12.2019")
+                                   .arg(version));
+    ASSERT_EQ(order.LoadFromFile(OldFile(name), TOlderVersions::Convert).Status, TFileStatus::Converted);
     EXPECT_EQ(order.Version, version);
     EXPECT_EQ(order.CreateTime2, 40000.5);
     EXPECT_EQ(order.No, QStringLiteral("12"));
@@ -273,26 +273,22 @@ TEST(OldOrderFile, CurrentVersionIsWhatTheWriterWrites)
 {
     TSpecStream in(OrderFile(OrderFormatVersion()));
     TokfOrder order;
-    bool converted = true;
-    ASSERT_TRUE(order.Read(in, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(order.Read(in).Status, TFileStatus::Done);
     EXPECT_EQ(order.Position(0).Flugel1.Complect->Item(0).SideNo, 3);
     EXPECT_EQ(order.Position(0).Flugel1.Complect->Item(0).ParentComplect, QStringLiteral("M1"));
     order.CreateTime = 40000.25; // the reader keeps what it read; the writer writes what it holds
     EXPECT_EQ(StoredBytes(order), OrderFile(OrderFormatVersion()));
 }
 
-TEST(OldOrderFile, DeclinedConversionReportsFailureWithoutPositions)
+TEST(OldOrderFile, RefusedConversionReportsFailureWithoutPositions)
 {
     TScriptedMessages::Current().Clear();
-    TScriptedMessages::Current().Answer(0);
     TokfOrder order;
     order.AddPosition();
-    bool converted = true;
-    EXPECT_FALSE(order.LoadFromFile(OldFile(QStringLiteral("order-06.10.2015.kfo370")), converted));
-    EXPECT_FALSE(converted);
-    EXPECT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
-    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Confirm"));
+    const TFileResult result = order.LoadFromFile(OldFile(QStringLiteral("order-06.10.2015.kfo370")), TOlderVersions::Refuse);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Status, TFileStatus::OlderVersion);
+    EXPECT_TRUE(TScriptedMessages::Current().Shown().empty()); // the core asks nothing
     EXPECT_EQ(order.PositionCount(), 1); // nothing after the header was touched
     EXPECT_TRUE(order.No.isEmpty());
 }
@@ -302,13 +298,11 @@ TEST(OldOrderFile, NewerVersionWarnedAndRefused)
     TScriptedMessages::Current().Clear();
     TSpecStream in(OrderFile(QStringLiteral("01.01.2030")));
     TokfOrder order;
-    bool converted = true;
-    EXPECT_FALSE(order.Read(in, converted));
-    EXPECT_FALSE(converted);
+    const TFileResult result = order.Read(in);
+    EXPECT_EQ(result.Status, TFileStatus::NewerVersion);
     EXPECT_EQ(order.PositionCount(), 0);
-    ASSERT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
-    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Warning"));
-    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Text,
+    EXPECT_TRUE(TScriptedMessages::Current().Shown().empty());
+    EXPECT_EQ(result.Message,
               QStringLiteral("Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
                              "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: 26.12.2019!\r\n"
                              "Загружаемая версия: 01.01.2030"));
@@ -318,14 +312,11 @@ TEST(OldSelectionFile, OlderReadAfterConversionNewerRefused)
 {
     const QString name = QStringLiteral("selection-01.01.2014.kfs370");
     ExpectCommitted(name, SelectionFile(QStringLiteral("01.01.2014")));
-    TScriptedMessages::Current().Clear();
     TokfOrderSelection sel;
-    bool converted = false;
-    ASSERT_TRUE(sel.LoadFromFile(OldFile(name), converted));
-    EXPECT_TRUE(converted);
-    EXPECT_EQ(TScriptedMessages::Current().Texts(),
-              QStringList{QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: 01.01.2014\r\n"
-                                         "Текущая версия: 06.10.2015")});
+    EXPECT_EQ(sel.LoadFromFile(OldFile(name), TOlderVersions::Refuse).Message,
+              QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: 01.01.2014\r\n"
+                             "Текущая версия: 06.10.2015"));
+    ASSERT_EQ(sel.LoadFromFile(OldFile(name), TOlderVersions::Convert).Status, TFileStatus::Converted);
     EXPECT_EQ(sel.No, QStringLiteral("В-7"));
     EXPECT_EQ(sel.Date, 40001.0);
     EXPECT_EQ(sel.Name, QStringLiteral("Неделя 49"));
@@ -345,12 +336,8 @@ TEST(OldSelectionFile, OlderReadAfterConversionNewerRefused)
     EXPECT_EQ(sel.Entry(1).PosNo, QStringLiteral("002"));
     EXPECT_EQ(sel.Entry(1).PosName, QStringLiteral("Дверь"));
 
-    TScriptedMessages::Current().Clear();
     TSpecStream newer(SelectionFile(QStringLiteral("01.01.2030")));
     TokfOrderSelection refused;
-    EXPECT_FALSE(refused.Read(newer, converted));
-    EXPECT_FALSE(converted);
+    EXPECT_EQ(refused.Read(newer).Status, TFileStatus::NewerVersion);
     EXPECT_EQ(refused.Count(), 0);
-    ASSERT_EQ(TScriptedMessages::Current().Shown().size(), 1u);
-    EXPECT_EQ(TScriptedMessages::Current().Shown().front().Kind, QStringLiteral("Warning"));
 }

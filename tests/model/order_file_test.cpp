@@ -42,9 +42,7 @@ TEST(OrderFile, SaveAndLoadKeepEverything)
     EXPECT_EQ(order.Version, OrderFormatVersion());
 
     TokfOrder back;
-    bool converted = true;
-    ASSERT_TRUE(back.LoadFromFile(path, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(back.LoadFromFile(path).Status, TFileStatus::Done);
     EXPECT_EQ(back.Material, 0);
     EXPECT_EQ(back.Notes, order.Notes);
     EXPECT_EQ(StoredBytes(back), StoredBytes(order));
@@ -60,11 +58,10 @@ TEST(OrderFile, FailedSaveKeepsThePreviousFile)
     order.No = QStringLiteral("1");
     ASSERT_TRUE(order.SaveToFile(path));
     const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    TScriptedMessages::Current().Clear();
     order.No = QStringLiteral("2");
-    EXPECT_FALSE(order.SaveToFile(dir.filePath(QStringLiteral("missing/folder/o.kfo370"))));
-    ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
+    const TFileResult saved = order.SaveToFile(dir.filePath(QStringLiteral("missing/folder/o.kfo370")));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(saved.Message.startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -78,12 +75,10 @@ TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
     // Cut at every length: a prefix of a good file must never load as a whole order.
     for (qsizetype cut = 0; cut < good.size(); cut += cut < 600 ? 1 : 7) {
         WriteFile(path, good.left(cut));
-        TScriptedMessages::Current().Clear();
         TokfOrder order;
-        EXPECT_FALSE(order.LoadFromFile(path)) << "cut at " << cut;
-        const QStringList texts = TScriptedMessages::Current().Texts();
-        ASSERT_EQ(texts.size(), 1) << "cut at " << cut; // shown once, by the loader
-        EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << cut;
+        const TFileResult loaded = order.LoadFromFile(path);
+        EXPECT_FALSE(loaded) << "cut at " << cut;
+        EXPECT_TRUE(loaded.Message.startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n("))) << cut;
     }
     // A wild position count, a foreign tag and a selection file.
     QByteArray wild = good;
@@ -95,15 +90,15 @@ TEST(OrderFile, DamagedFilesFailWithTheLoadMessage)
     QByteArray foreign = wild;
     foreign[countAt] = 0x09;
     TokfOrderSelection selection;
+    TFileResult loaded;
     for (const QByteArray& bytes : {huge, foreign, StoredBytes(selection)}) {
         WriteFile(path, bytes);
-        TScriptedMessages::Current().Clear();
         TokfOrder order;
-        EXPECT_FALSE(order.LoadFromFile(path));
-        ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-        EXPECT_TRUE(TScriptedMessages::Current().Texts().front().startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
+        loaded = order.LoadFromFile(path);
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(loaded.Message.startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
     }
-    EXPECT_TRUE(TScriptedMessages::Current().Texts().front().contains(QStringLiteral("не является файлом заказа")));
+    EXPECT_TRUE(loaded.Message.contains(QStringLiteral("не является файлом заказа")));
 }
 
 TEST(Order, PositionsLookupIterationAndSorting)

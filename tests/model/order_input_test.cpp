@@ -62,6 +62,10 @@ TEST(OrderInput, BadValuesAreRefusedWithTheKeyAndTheReason)
         {"profile width negative", Window(R"({"ProfWidth": -1, "Sashes": [{}]})"), "ProfWidth (позиция 1 «001»): ширина профиля"},
         {"profile thickness", Window(R"({"ProfThickness": 1e20, "Sashes": [{}]})"), "ProfThickness (позиция 1 «001»): толщина профиля"},
         {"handle height", Window(R"({"Sashes": [{"UserHandleHeight": -5}]})"), "Sashes[0].UserHandleHeight (позиция 1 «001»): высота ручки"},
+        {"VAT rate with every digit", R"({"NDSTax": 100000000})", "ставка НДС должна быть от 0 до 100, указано 100000000"},
+        {"VAT rate with its decimals", R"({"NDSTax": 1000000.5})", "ставка НДС должна быть от 0 до 100, указано 1000000.5"},
+        {"number longer than the registry keeps", R"({"No": "1234567890123456789012345678901"})",
+         "No: номер заказа длиннее 30 символов (31), реестр заказов хранит не более 30"},
         {"key given twice", R"({"No": "1", "Customer": "a", "No": "2"})", "Ошибка в данных заказа: ключ «No» указан в одном объекте дважды"},
         {"key given twice, escaped", R"({"Positions": [{"PosNo": "1", "Pos\u004eo": "2"}]})", "ключ «PosNo» указан в одном объекте дважды"},
         {"position number twice", R"({"Positions": [{"PosNo": "001a"}, {"PosNo": "002"}, {"PosNo": "001A"}]})",
@@ -91,6 +95,8 @@ TEST(OrderInput, CodesTheCatalogueLacksAreRefused)
     } cases[] = {
         {"fittings system", R"({"FurnSys": "999"})", "FurnSys: система фурнитуры «999» не найдена в каталоге"},
         {"colour", R"({"FurnColor": "XX"})", "FurnColor: цвет «XX» не найден в каталоге"},
+        {"inner profile colour", R"({"InnerProfColor": "YY"})", "InnerProfColor: цвет «YY» не найден в каталоге"},
+        {"outer profile colour", R"({"OuterProfColor": "Q"})", "OuterProfColor: цвет «Q» не найден в каталоге"},
         {"keeper system", R"({"ProfSys": "K1"})", "ProfSys: система ответных планок «K1» не найдена в каталоге"},
         {"currency", R"({"Currency": 999})", "Currency: валюта с кодом 999 не найдена в каталоге"},
         {"position's system", Window(R"({"FurnSys": "7", "Sashes": [{}]})"),
@@ -101,7 +107,11 @@ TEST(OrderInput, CodesTheCatalogueLacksAreRefused)
         const QString message = OrderInputFailure(c.Json, Known);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << c.What << ": " << message.toStdString();
     }
-    EXPECT_EQ(OrderInputFailure(R"({"FurnSys": "100", "FurnColor": "SR", "ProfSys": "K9", "Currency": 2})", Known), QString());
+    EXPECT_EQ(
+        OrderInputFailure(
+            R"({"FurnSys": "100", "FurnColor": "SR", "InnerProfColor": "SR", "OuterProfColor": "SR", "ProfSys": "K9", "Currency": 2})",
+            Known),
+        QString());
 }
 
 TEST(SelectionInput, BadValuesAreRefusedWithTheKeyAndTheReason)

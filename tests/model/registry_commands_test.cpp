@@ -6,6 +6,7 @@
 #include "model/file_moves.h"
 #include "model/registry_commands.h"
 #include "platform/db/database.h"
+#include "support/file_size_limit.h"
 #include "support/registry_fixture.h"
 
 namespace {
@@ -168,6 +169,99 @@ TEST_F(RegistryCommands, ArchivesEvenWhenTheFileIsGoneAndNamesAroundTakenNames)
     EXPECT_EQ(older.readAll(), QByteArray("older"));
 }
 
+// The registry's store on a disk that fills up: its log is emptied as the rows go in, so that a
+// run fits where the rows fit; when even they do not, the run stops at the first row refused,
+// says which file lacks room, and counts exactly the rows stored.
+TEST_F(RegistryCommands, ARegistrationThatRunsOutOfRoomStopsWithTheRowsStored)
+{
+#ifdef Q_OS_UNIX
+    TDatabase* store = Registry().DatabaseObject();
+    ASSERT_NE(store, nullptr);
+    if (store->Engine() != TDatabaseEngine::Sqlite)
+        GTEST_SKIP() << "the size limit holds files, not a server";
+    QStringList first;
+    QStringList second;
+    for (int i = 0; i < 60; ++i) {
+        first << SaveOrder(QStringLiteral("a%1.kfo370").arg(i), QStringLiteral("A-%1").arg(i));
+        second << SaveOrder(QStringLiteral("b%1.kfo370").arg(i), QStringLiteral("B-%1").arg(i));
+    }
+    const QString file = store->FilePath();
+    const auto size = [&] { return QFileInfo(file).size(); };
+    Messages().Clear();
+    {
+        // About a dozen kilobytes of log a row: sixty rows would need some 700 kB of log unemptied.
+        TFileSizeLimit limit(static_cast<rlim_t>(size() + 300 * 1024 + 123));
+        EXPECT_EQ(RegisterOrderFiles(Registry(), first), 60);
+    }
+    EXPECT_TRUE(Messages().Texts().isEmpty()) << Messages().Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(QFileInfo(file + QStringLiteral("-wal")).size(), 300 * 1024);
+
+    int added = -1;
+    {
+        TFileSizeLimit limit(static_cast<rlim_t>(size() + 4096 + 123));
+        added = RegisterOrderFiles(Registry(), second);
+    }
+    EXPECT_GE(added, 0);
+    EXPECT_LT(added, 60);
+    ASSERT_EQ(Messages().Texts().size(), 1) << Messages().Texts().join(QLatin1Char('|')).toStdString();
+    const QString message = Messages().Texts().front();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка добавления заказа в реестр!\r\n("))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("нет места на диске"))) << message.toStdString();
+    // What the count says is what the store holds, read afresh.
+    ASSERT_TRUE(ReloadRegistry(Registry()));
+    EXPECT_EQ(Rows().size(), 60 + added);
+    EXPECT_EQ(Rows().filter(QStringLiteral("B-")).size(), added);
+#else
+    GTEST_SKIP() << "needs a file size limit";
+#endif
+}
+
+// A file that cannot go to the bin keeps its row: the order is neither lost to the registry nor
+// to its folder, and the message says why in words.
+TEST_F(RegistryCommands, ARowStaysWhenItsFileCannotBeMoved)
+{
+    for (const TRegistryFiles files : {TRegistryFiles::Archive, TRegistryFiles::Recycle}) {
+        const bool archive = files == TRegistryFiles::Archive;
+        SCOPED_TRACE(archive ? "archive" : "recycle");
+        ASSERT_TRUE(ClearRegistry(Registry()));
+        const QString path = SaveOrder(QStringLiteral("REF-02.kfo370"), QStringLiteral("REF-02"));
+        ASSERT_EQ(RegisterOrderFiles(Registry(), {path}), 1);
+        // The bin's place is taken by a plain file: no folder can be made there.
+        const QString bin = archive ? StartConfig().ArchiveDir : StartConfig().RecycleDir;
+        QDir(bin).removeRecursively();
+        QFile blocker(bin);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Messages().Clear();
+
+        EXPECT_EQ(DeleteRegistryRows(Registry(), {QStringLiteral("REF-02")}, files), 0);
+        EXPECT_EQ(Rows(), QStringList{QStringLiteral("REF-02")});
+        EXPECT_TRUE(QFileInfo::exists(path));
+        ASSERT_EQ(Messages().Texts().size(), 1);
+        const QString message = Messages().Texts().front();
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("Ошибка переноса файла\r\n%1\r\nв ").arg(QDir::toNativeSeparators(path))))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("!\r\n(путь к папке неверен)"))) << message.toStdString();
+        QFile::remove(bin);
+    }
+}
+
+// A number longer than the registry keeps would be cut and could meet another: it is refused.
+TEST_F(RegistryCommands, ANumberLongerThanTheRegistryKeepsIsRefused)
+{
+    const QString longer = QStringLiteral("1234567890123456789012345678901");
+    const QString path = SaveOrder(QStringLiteral("long.kfo370"), longer);
+    Messages().Clear();
+    EXPECT_EQ(RegisterOrderFiles(Registry(), {path}), 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    ASSERT_EQ(Messages().Texts().size(), 1);
+    EXPECT_TRUE(Messages().Texts().front().startsWith(
+        QStringLiteral("Номер заказа «%1» длиннее 30 символов, которые хранит реестр заказов!").arg(longer)))
+        << Messages().Texts().front().toStdString();
+}
+
 TEST_F(RegistryCommands, StoredReferencesResolveAgainstTheOrdersFolderInAnyLetterCase)
 {
     const QString file = SaveOrder(QStringLiteral("Sub/Заказ-7.kfo370"), QStringLiteral("7"));
@@ -326,11 +420,12 @@ TEST(FileMoves, AMoveNeverReplacesAFileAndCreatesTheMissingBin)
     EXPECT_TRUE(QFileInfo::exists(source));
 
     TScriptedMessages::Current().Clear();
-    EXPECT_TRUE(MoveOrderFileToBin(source, dir.filePath(QStringLiteral("Recycled")), TOrderFileBin::Recycle));
+    EXPECT_EQ(MoveOrderFileToBin(source, dir.filePath(QStringLiteral("Recycled")), TOrderFileBin::Recycle).Outcome,
+              TBinMove::Moved);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Recycled/a.kfo"))));
     EXPECT_FALSE(QFileInfo::exists(source));
     // No folder configured: the file stays where it is.
-    EXPECT_FALSE(MoveOrderFileToBin(target, QString(), TOrderFileBin::Archive));
+    EXPECT_EQ(MoveOrderFileToBin(target, QString(), TOrderFileBin::Archive).Outcome, TBinMove::NotConfigured);
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_TRUE(TScriptedMessages::Current().Texts().isEmpty());
 }

@@ -138,18 +138,14 @@ TEST_F(Selection, SaveLoadAndForeignFiles)
     const QString path = dir.filePath(QStringLiteral("NewSel.kfs370"));
     ASSERT_TRUE(selection.SaveToFile(path));
     TokfOrderSelection back;
-    bool converted = true;
-    ASSERT_TRUE(back.LoadFromFile(path, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(back.LoadFromFile(path).Status, TFileStatus::Done);
     EXPECT_EQ(back.Entry(0).OrderFile, QStringLiteral("%SUB/SEVEN.KFO370"));
     EXPECT_EQ(back.Entry(1).OrderFile, QStringLiteral("D:\\ELSEWHERE\\X.KFO370"));
     EXPECT_EQ(StoredBytes(back), StoredBytes(selection));
 
-    TScriptedMessages::Current().Clear();
-    EXPECT_FALSE(back.LoadFromFile(dir.filePath(QStringLiteral("eight.kfo370"))));
-    ASSERT_EQ(TScriptedMessages::Current().Texts().size(), 1);
-    EXPECT_EQ(TScriptedMessages::Current().Texts().front(),
-              QStringLiteral("Ошибка загрузки выборки!\r\n(Файл не является файлом выборки)"));
+    const TFileResult foreign = back.LoadFromFile(dir.filePath(QStringLiteral("eight.kfo370")));
+    EXPECT_FALSE(foreign);
+    EXPECT_EQ(foreign.Message, QStringLiteral("Ошибка загрузки выборки!\r\n(Файл не является файлом выборки)"));
 
     const QByteArray good = StoredBytes(selection);
     QFile file(path);
@@ -157,9 +153,9 @@ TEST_F(Selection, SaveLoadAndForeignFiles)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(good.left(cut));
         file.close();
-        TScriptedMessages::Current().Clear();
-        EXPECT_FALSE(back.LoadFromFile(path)) << cut;
-        EXPECT_TRUE(TScriptedMessages::Current().Texts().back().startsWith(QStringLiteral("Ошибка загрузки выборки!\r\n(")));
+        const TFileResult loaded = back.LoadFromFile(path);
+        EXPECT_FALSE(loaded) << cut;
+        EXPECT_TRUE(loaded.Message.startsWith(QStringLiteral("Ошибка загрузки выборки!\r\n(")));
     }
 }
 

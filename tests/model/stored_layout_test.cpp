@@ -229,11 +229,9 @@ TEST(StoredLayout, OrderWithTwoSashPositionValueByValue)
     // Text is stored in Windows-1251, one byte per letter.
     EXPECT_TRUE(bytes.contains(ToCp1251(QStringLiteral("ООО «Рама»"))));
 
-    bool converted = true;
     TokfOrder back;
     TSpecStream in(bytes);
-    ASSERT_TRUE(back.Read(in, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(back.Read(in).Status, TFileStatus::Done);
     EXPECT_EQ(back.Material, 0);
     EXPECT_EQ(StoredBytes(back), bytes);
     const TokfFlugel& f = back.Position(0).Flugel1;
@@ -300,9 +298,7 @@ TEST(StoredLayout, SelectionValueByValue)
 
     TokfOrderSelection back;
     TSpecStream in(bytes);
-    bool converted = true;
-    ASSERT_TRUE(back.Read(in, converted));
-    EXPECT_FALSE(converted);
+    ASSERT_EQ(back.Read(in).Status, TFileStatus::Done);
     EXPECT_EQ(StoredBytes(back), bytes);
     EXPECT_EQ(back.Entry(0).Selection, &back);
 }

@@ -4,6 +4,7 @@
 
 #include "config/setup.h"
 #include "foundation/cp1251.h"
+#include "foundation/error.h"
 #include "data_catalog/demo_engine_fixture.h"
 #include "model/order.h"
 #include "model/order_json.h"
@@ -229,6 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
         TFunctionCase{"_MONEYBYWORD_RUS(0)", "Ноль рублей 00"},
         TFunctionCase{"_MONEYBYWORD_RUS('не число')", "Ноль рублей 00"},
         TFunctionCase{"_INIT_SOMETHINGELSE(1)", ""}));
+
+// A list of codes is looked up code by code: a template that hands over tens of thousands would
+// stall the report for minutes, and is told the bound instead.
+TEST_F(ReportModuleTest, AListOfCodesIsBounded)
+{
+    const auto listOf = [](int codes) {
+        return QStringLiteral("_REPLACESTR('%1', 'a', 'ZV-10115;')").arg(QString(codes, u'a'));
+    };
+    // 1999 codes and the empty one after the last separator: 2000, the most a list may hold.
+    EXPECT_TRUE(Eval(QStringLiteral("_GETCATALOG_FIELDLISTBYID(%1, 'Article', ',')").arg(listOf(1999)))
+                    .startsWith(QStringLiteral("ЗВ 10115,")));
+    for (const char* function : {"_GETCATALOG_FIELDLISTBYID", "_GETSYSPROP_FIELDLISTBYID"}) {
+        try {
+            Eval(QStringLiteral("%1(%2, 'Article', ',')").arg(QString::fromLatin1(function), listOf(2000)));
+            ADD_FAILURE() << function << ": a list past the bound was looked up";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("%1: в списке 2001 кодов, допускается не более 2000")
+                                                 .arg(QString::fromLatin1(function))))
+                << e.Message().toStdString();
+        }
+    }
+}
 
 TEST_F(ReportModuleTest, LookupsLeaveTheSharedCursorsAlone)
 {

@@ -658,4 +658,33 @@ TEST_F(OrderWindowTest, ANewWindowFitsASmallArea)
     EXPECT_LE(sub->height(), area.viewport()->height());
 }
 
+// An order of an older version opens only after the conversion question, and then as changed.
+TEST_F(OrderWindowTest, AnOlderOrderOpensConvertedAfterTheQuestion)
+{
+    const QString path = WriteOrderFile(OrderPath("Orders", QStringLiteral("41.kfo370")), QStringLiteral("41"), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_EQ(bytes.count("26.12.2019"), 1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.replace("26.12.2019", "06.10.2015"));
+    file.close();
+
+    AnswerFileDialogs(path);
+    TScriptedMessages::Current().Clear();
+    TScriptedMessages::Current().Answer(0);
+    Frame->OpenFiles(1);
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Необходимо конвертировать файл заказа!\r\nЗагружаемая версия: "
+                                                  "06.10.2015\r\nТекущая версия: 26.12.2019")});
+    EXPECT_EQ(ActiveForm(), nullptr);
+
+    TScriptedMessages::Current().Clear();
+    Frame->OpenFiles(1);
+    ASSERT_NE(ActiveForm(), nullptr);
+    EXPECT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(ActiveForm()->Order().No, QStringLiteral("41"));
+    EXPECT_FALSE(ActiveForm()->WindowState().Saved);
+}
+
 } // namespace

@@ -105,6 +105,25 @@ TEST_F(OrderPropDlgTest, NumberChecksOnOk)
     EXPECT_EQ(order.No, QString());
 }
 
+// Typing stops at the 30 characters the registry keeps; a longer number of an older file is
+// shown whole, not cut unseen, and OK asks to shorten it.
+TEST_F(OrderPropDlgTest, ANumberLongerThanTheRegistryKeepsIsRefused)
+{
+    EXPECT_EQ(Dialog.OrderNoEdit->maxLength(), 30);
+    TokfOrder older;
+    older.No = QStringLiteral("1234567890123456789012345678901");
+    Dialog.Open(older);
+    EXPECT_EQ(Dialog.OrderNoEdit->text(), older.No);
+    Dialog.Tabs->setCurrentIndex(2);
+    EXPECT_FALSE(Dialog.CheckClose());
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Номер заказа длиннее 30 символов!\r\nРеестр заказов хранит номера не "
+                                                  "длиннее 30 символов, сократите номер.")});
+    EXPECT_EQ(Dialog.Tabs->currentIndex(), 0);
+    TScriptedMessages::Current().Clear();
+    Dialog.OrderNoEdit->setText(older.No.left(30));
+    EXPECT_TRUE(Dialog.CheckClose());
+}
+
 TEST_F(OrderPropDlgTest, ApplyTrimsStoresKeysAndReportsPriceSettings)
 {
     Dialog.CustomerEdit->setText(QStringLiteral("  Петров  "));

@@ -62,27 +62,34 @@ void MakePricingContext(const TokfOrderSelection& selection)
     SetPricingContext({selection.Currency, selection.NDSTax, &selection.Currencies});
 }
 
-bool LoadOrder(const QString& path, TokfOrder& order)
+bool Reported(const TFileResult& result)
+{
+    if (result.Status == TFileStatus::OlderVersion)
+        ShowError(result.Message + QStringLiteral("\r\nФайл не конвертирован (укажите --convert)"));
+    else if (!result)
+        ShowError(result.Message);
+    return result.Ok();
+}
+
+bool LoadOrder(const QString& path, TokfOrder& order, TOlderVersions older)
 {
     if (const QString problem = InputFileProblem(path); !problem.isEmpty()) {
         ShowError(QStringLiteral("Ошибка загрузки заказа!\r\n(%1: %2)").arg(path, problem));
         return false;
     }
-    bool converted = false;
-    if (!order.LoadFromFile(path, converted))
+    if (!Reported(order.LoadFromFile(path, older)))
         return false;
     MakePricingContext(order);
     return true;
 }
 
-bool LoadSelection(const QString& path, TokfOrderSelection& selection)
+bool LoadSelection(const QString& path, TokfOrderSelection& selection, TOlderVersions older)
 {
     if (const QString problem = InputFileProblem(path); !problem.isEmpty()) {
         ShowError(QStringLiteral("Ошибка загрузки выборки!\r\n(%1: %2)").arg(path, problem));
         return false;
     }
-    bool converted = false;
-    if (!selection.LoadFromFile(path, converted))
+    if (!Reported(selection.LoadFromFile(path, older)))
         return false;
     MakePricingContext(selection);
     return true;

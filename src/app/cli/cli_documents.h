@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "engine/new_order.h"
+#include "model/file_result.h"
 #include "model/mat_list.h"
 #include "model/order_json.h"
 
@@ -22,9 +23,12 @@ TKnownCode CatalogCodes();
 void MakePricingContext(const TokfOrder& order);
 void MakePricingContext(const TokfOrderSelection& selection);
 
-// Loads with the model's messages; false when the file was not read completely.
-bool LoadOrder(const QString& path, TokfOrder& order);
-bool LoadSelection(const QString& path, TokfOrderSelection& selection);
+// Loads, printing why not; false when the file was not read completely. An older version is read
+// only when it is to be converted.
+bool LoadOrder(const QString& path, TokfOrder& order, TOlderVersions older);
+bool LoadSelection(const QString& path, TokfOrderSelection& selection, TOlderVersions older);
+// Prints why a file was not read or written; the result's own verdict.
+bool Reported(const TFileResult& result);
 
 // Builds the order from a validated document: a fresh currency snapshot, the header and every
 // position. A failing position is reported with its number and stops the build (false).

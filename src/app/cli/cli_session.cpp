@@ -29,11 +29,7 @@ public:
     void Information(const QString& text) override { Print(text, false); }
     bool Confirm(const QString& text) override
     {
-        // An older file version is converted only when asked for; the tool says no to the rest.
-        const bool conversion = text.startsWith(QStringLiteral("Необходимо конвертировать"));
-        if (conversion && Options.Convert)
-            return true;
-        Print(conversion ? text + QStringLiteral("\r\nФайл не конвертирован (укажите --convert)") : text, conversion);
+        Print(text, true);
         return false;
     }
     bool ConfirmOrAbort(const QString& text) override

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/cli/command.h"
+#include "model/file_result.h"
 
 // The common rules of the order, selection and demo commands: the options every one of them
 // takes, the database configuration opened as at start-up, the system's messages printed to
@@ -21,6 +22,12 @@ struct TCliOptions
     bool Recycle = false;       // --recycle
     QStringList Positional;
 };
+
+// Whether the command converts documents of an older version as it reads them (--convert).
+inline TOlderVersions OlderVersions(const TCliOptions& options)
+{
+    return options.Convert ? TOlderVersions::Convert : TOlderVersions::Refuse;
+}
 
 // Splits the arguments; false (after printing the usage line) on an unknown or incomplete option.
 // `allowed` lists the options the command accepts besides the common ones ("--json", "--csv",

@@ -216,7 +216,7 @@ int Bench(const QStringList& args)
     const QString path = work.filePath(QStringLiteral("big.kfo370"));
     timer.start();
     cpu = CpuMs();
-    if (!big.SaveToFile(path))
+    if (!Reported(big.SaveToFile(path)))
         return 1;
     figures[QStringLiteral("order_1000_save_ms")] = Ms(timer);
     figures[QStringLiteral("order_1000_save_cpu_ms")] = CpuMs() - cpu;
@@ -225,7 +225,7 @@ int Bench(const QStringList& args)
     const auto timedLoad = [&](TokfOrder& order, const QString& figure) {
         timer.start();
         cpu = CpuMs();
-        const bool loaded = order.LoadFromFile(path);
+        const bool loaded = order.LoadFromFile(path).Ok();
         figures[figure + QStringLiteral("_ms")] = Ms(timer);
         figures[figure + QStringLiteral("_cpu_ms")] = CpuMs() - cpu;
         return loaded;

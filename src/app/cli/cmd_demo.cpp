@@ -66,7 +66,7 @@ int Demo(const QStringList& args)
             TokfOrder built;
             const QString path = work.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".kfo370"));
             TokfOrder order;
-            if (!BuildOrder(input, defaults, built) || !built.SaveToFile(path) || !LoadOrder(path, order)) {
+            if (!BuildOrder(input, defaults, built) || !Reported(built.SaveToFile(path)) || !LoadOrder(path, order, TOlderVersions::Refuse)) {
                 ++failures;
                 continue;
             }

@@ -99,11 +99,11 @@ int Export(const QStringList& args)
     TokfOrderSelection selection;
     TExportSource source;
     if (QFileInfo(document).suffix().compare(QLatin1String("kfs370"), Qt::CaseInsensitive) == 0) {
-        if (!LoadSelection(document, selection))
+        if (!LoadSelection(document, selection, OlderVersions(options)))
             return 1;
         source = TExportSource(&selection);
     } else {
-        if (!LoadOrder(document, order))
+        if (!LoadOrder(document, order, OlderVersions(options)))
             return 1;
         source = TExportSource(&order);
     }
@@ -118,7 +118,7 @@ int Export(const QStringList& args)
     request.FileName = QFileInfo(own.Out).absoluteFilePath();
     request.Upload = own.Upload;
 
-    const TExportOutcome outcome = RunExport(format, source, request, TOverwrite::Replace);
+    const TExportOutcome outcome = RunExport(format, source, request, {});
     if (outcome.Write != TWriteOutcome::Written)
         return 1;
     PrintOut(QStringLiteral("%1: заявка № %2\n").arg(request.FileName).arg(request.OrderNo));

@@ -7,8 +7,8 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
-#include "foundation/typed_stream.h"
 #include "model/order.h"
+#include "model/recalculation.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int Build(const QStringList& args)
         return 1;
     TDocumentLock lock(options.Positional.at(1));
     lock.Acquire();
-    if (!order.SaveToFile(options.Positional.at(1)))
+    if (!Reported(order.SaveToFile(options.Positional.at(1))))
         return 1;
     PrintOut(QStringLiteral("%1: %2, итого %3\n")
                  .arg(options.Positional.at(1), Positions(order.PositionCount()),
@@ -67,7 +67,7 @@ int Show(const QStringList& args)
     if (!session.Open())
         return 1;
     TokfOrder order;
-    if (!LoadOrder(options.Positional.at(0), order))
+    if (!LoadOrder(options.Positional.at(0), order, OlderVersions(options)))
         return 1;
     if (options.Json)
         PrintJson(OrderToJson(order));
@@ -93,33 +93,18 @@ int Recalc(const QStringList& args)
     TDocumentLock lock(path);
     if (QFileInfo(path).isFile())
         lock.Acquire();
-    if (!LoadOrder(path, order))
+    if (!LoadOrder(path, order, OlderVersions(options)))
         return 1;
-    int recalculated = 0;
-    for (int i = 0; i < order.PositionCount(); ++i) {
-        TokfConstruction& position = order.Position(i);
-        if (!position.Included)
-            continue;
-        TSpecStream backup;
-        try {
-            position.SaveBackup(backup);
-            position.RecalcPrice();
-            ++recalculated;
-        } catch (const std::exception& e) {
-            try {
-                position.RestoreBackup(backup);
-            } catch (const std::exception& restore) {
-                ShowError(ErrorText(restore));
-            }
-            ShowError(QStringLiteral("%1\r\n[Позиция: %2]").arg(ErrorText(e), position.PosNo));
-            return 1;
-        }
+    const TRecalculation recalculation = RecalculateIncluded(order);
+    if (!recalculation.Ok()) {
+        ShowError(recalculation.Error);
+        return 1;
     }
-    if (!order.SaveToFile(path))
+    if (!Reported(order.SaveToFile(path)))
         return 1;
     PrintOut(QStringLiteral("%1: пересчитано позиций: %2, итого %3\n")
                  .arg(path)
-                 .arg(recalculated)
+                 .arg(recalculation.Recalculated)
                  .arg(MoneyText(order.TotalWithNDS(), order.Currency)));
     return 0;
 }
@@ -134,7 +119,7 @@ int MatList(const QStringList& args)
     if (!session.Open())
         return 1;
     TokfOrder order;
-    if (!LoadOrder(options.Positional.at(0), order))
+    if (!LoadOrder(options.Positional.at(0), order, OlderVersions(options)))
         return 1;
     TokfMatList list;
     try {

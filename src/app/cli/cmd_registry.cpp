@@ -99,6 +99,12 @@ void PrintRows(TTable& table, bool json, bool currentOnly)
 // Moves to the row of a number, any letter case; false after the message.
 bool GoToNumber(TTable& table, const QString& number)
 {
+    if (const int kept = table.FieldByName(QStringLiteral("No")).Size(); kept > 0 && number.size() > kept) {
+        ShowError(QStringLiteral("Номер заказа длиннее %1 символов (%2): реестр заказов хранит номера не длиннее %1.")
+                      .arg(kept)
+                      .arg(number.size()));
+        return false;
+    }
     if (table.Locate(QStringLiteral("No"), number, loCaseInsensitive))
         return true;
     ShowError(QStringLiteral("Заказ № %1 не найден в реестре заказов.").arg(number));
@@ -119,9 +125,10 @@ int Add(const QStringList& args)
     QStringList paths;
     for (const QString& file : options.Positional)
         paths << QFileInfo(file).absoluteFilePath();
+    // A row the store refuses stops the run: nobody is there to say whether to go on.
     const int added = RegisterOrderFiles(*table, paths);
     PrintOut(QStringLiteral("Зарегистрировано заказов: %1 из %2\n").arg(added).arg(paths.size()));
-    return session.Reported() ? 1 : 0;
+    return added == paths.size() ? 0 : 1;
 }
 
 int List(const QStringList& args)

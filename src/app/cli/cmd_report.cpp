@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/cli/cli_documents.h"
@@ -9,7 +8,6 @@
 #include "config/report_install.h"
 #include "config/start_config.h"
 #include "foundation/error.h"
-#include "foundation/file_save.h"
 #include "foundation/messages.h"
 #include "model/order.h"
 #include "model/selection.h"
@@ -87,20 +85,6 @@ QString FindTemplate(const QString& name)
     throw TError(QStringLiteral("Отчет «%1» не найден: это не файл шаблона и не название из списка отчетов").arg(name));
 }
 
-// PDF first into a scratch file beside the target: a failed run leaves an earlier file as it was.
-void SavePdf(const TPreparedReport& prepared, const QString& out)
-{
-    const QString scratch = out + QStringLiteral(".part~");
-    WriteReportPdf(prepared, scratch);
-    QFile file(scratch);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TError(QStringLiteral("Не удалось прочитать %1").arg(scratch));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QFile::remove(scratch);
-    SaveFileAtomically(out, bytes);
-}
-
 int Print(const QStringList& args)
 {
     const QString usage = QStringLiteral("report TEMPLATE DOCUMENT --pdf OUT.pdf ") + CommonOptions;
@@ -125,11 +109,11 @@ int Print(const QStringList& args)
     TokfOrderSelection selection;
     TReportDocument document;
     if (documentFile.endsWith(QLatin1String(".kfs370"), Qt::CaseInsensitive)) {
-        if (!LoadSelection(documentFile, selection))
+        if (!LoadSelection(documentFile, selection, OlderVersions(options)))
             return 1;
         document.Selection = &selection;
     } else {
-        if (!LoadOrder(documentFile, order))
+        if (!LoadOrder(documentFile, order, OlderVersions(options)))
             return 1;
         document.Order = &order;
     }
@@ -149,7 +133,7 @@ int Print(const QStringList& args)
         // A material list that could not be built completely was reported: no half document.
         if (session.Reported())
             return 1;
-        SavePdf(prepared, out);
+        WriteReportPdf(prepared, out);
         PrintOut(QStringLiteral("%1: страниц %2\n").arg(out).arg(prepared.PageCount()));
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));

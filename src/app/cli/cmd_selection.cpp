@@ -33,21 +33,21 @@ QString OrderPathOf(const QString& given)
     return QFileInfo(given).absoluteFilePath();
 }
 
-bool AddOrder(TokfOrderSelection& selection, const QString& given)
+bool AddOrder(TokfOrderSelection& selection, const QString& given, TOlderVersions older)
 {
     TokfOrder order;
     const QString path = OrderPathOf(given);
-    if (!LoadOrder(path, order))
+    if (!LoadOrder(path, order, older))
         return false;
     AddOrderToSelection(selection, order, path);
     return true;
 }
 
-bool AddEntry(TokfOrderSelection& selection, const TSelectionEntryInput& in)
+bool AddEntry(TokfOrderSelection& selection, const TSelectionEntryInput& in, TOlderVersions older)
 {
     const QString path = OrderPathOf(in.OrderFile);
     TokfOrder order;
-    if (!LoadOrder(path, order))
+    if (!LoadOrder(path, order, older))
         return false;
     const TokfConstruction* position = order.FindByPosNo(in.PosNo);
     if (!position) {
@@ -84,14 +84,14 @@ int Build(const QStringList& args)
         return 1;
     }
     for (const QString& order : input.Orders)
-        if (!AddOrder(selection, order))
+        if (!AddOrder(selection, order, OlderVersions(options)))
             return 1;
     for (const TSelectionEntryInput& entry : input.Entries)
-        if (!AddEntry(selection, entry))
+        if (!AddEntry(selection, entry, OlderVersions(options)))
             return 1;
     TDocumentLock lock(options.Positional.at(1));
     lock.Acquire();
-    if (!selection.SaveToFile(options.Positional.at(1)))
+    if (!Reported(selection.SaveToFile(options.Positional.at(1))))
         return 1;
     PrintOut(QStringLiteral("%1: %2\n")
                  .arg(options.Positional.at(1), CountText(selection.Count(), QStringLiteral("позиция"),
@@ -108,7 +108,7 @@ int Show(const QStringList& args)
     if (!session.Open())
         return 1;
     TokfOrderSelection selection;
-    if (!LoadSelection(options.Positional.at(0), selection))
+    if (!LoadSelection(options.Positional.at(0), selection, OlderVersions(options)))
         return 1;
     if (options.Json)
         PrintJson(SelectionToJson(selection));
@@ -127,7 +127,7 @@ int MatList(const QStringList& args)
     if (!session.Open())
         return 1;
     TokfOrderSelection selection;
-    if (!LoadSelection(options.Positional.at(0), selection))
+    if (!LoadSelection(options.Positional.at(0), selection, OlderVersions(options)))
         return 1;
     TokfMatList list;
     try {

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "app/cli/command.h"
+#include "foundation/messages.h"
 #include "model/construction.h"
 #include "model/order.h"
 #include "sizing/sketch_image.h"
@@ -69,8 +70,10 @@ int Sketch(const QStringList& args)
         return UsageError(SketchUsage);
 
     TokfOrder order;
-    if (!order.LoadFromFile(positional.at(0)))
-        return 1; // the loader has said why
+    if (const TFileResult loaded = order.LoadFromFile(positional.at(0), TOlderVersions::Refuse); !loaded) {
+        ShowError(loaded.Message);
+        return 1;
+    }
     const TokfConstruction* position = order.FindByPosNo(positional.at(1));
     if (!position) {
         QStringList numbers;

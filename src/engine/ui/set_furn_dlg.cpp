@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "catalog/data_module.h"
 #include "config/setup.h"
@@ -23,11 +24,11 @@
 #include "engine/ui/sketch_box.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/typed_stream.h"
 #include "foundation/ui/num_edit.h"
 #include "foundation/wait_guard.h"
 #include "model/construction.h"
 #include "model/order.h"
+#include "model/position_backup.h"
 
 using namespace Engine;
 
@@ -210,9 +211,9 @@ bool TSetFurnDlg::ApplyFittings()
         ShowError(QStringLiteral("Не указан правый комплект фурнитуры!"));
         return false;
     }
-    TSpecStream backup;
+    std::optional<TPositionBackup> backup;
     try {
-        Construction->SaveBackup(backup);
+        backup.emplace(*Construction);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return false;
@@ -233,13 +234,11 @@ bool TSetFurnDlg::ApplyFittings()
         choice.First = Stores[0];
         choice.Second = Stores[1];
         Construction->SetFittings(choice);
+        backup->Commit();
         return true;
     } catch (const std::exception& e) {
-        try {
-            Construction->RestoreBackup(backup);
-        } catch (const std::exception& restore) {
-            ShowError(ErrorText(restore));
-        }
+        if (const QString failed = backup->Restore(); !failed.isEmpty())
+            ShowError(failed);
         ShowError(ErrorText(e));
         return false;
     }
@@ -253,17 +252,13 @@ void TSetFurnDlg::accept()
         return;
     }
     // The lines corrected by hand stay; the number and count typed since are kept with them.
-    TSpecStream backup;
     try {
-        Construction->SaveBackup(backup);
+        TPositionBackup backup(*Construction);
         Construction->PosNo = PosNoEdit->text();
         Construction->Number = NumEdit->IntValue();
         Construction->RecalcPrice();
+        backup.Commit();
     } catch (const std::exception& e) {
-        try {
-            Construction->RestoreBackup(backup);
-        } catch (const std::exception&) {
-        }
         ShowError(ErrorText(e));
         return;
     }

@@ -22,9 +22,9 @@
 #include "engine/ui/sketch_box.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/typed_stream.h"
 #include "foundation/ui/num_edit.h"
 #include "model/construction.h"
+#include "model/position_backup.h"
 
 using namespace Engine;
 
@@ -333,16 +333,12 @@ void TSetFurnDlg::RefreshSketch()
 {
     if (!Scratch)
         return;
-    TSpecStream backup;
     try {
-        Scratch->SaveBackup(backup);
+        TPositionBackup backup(*Scratch);
         SavePage();
         Scratch->SetFittingsNoRecalc(Stores[0], Stores[1]);
+        backup.Commit();
     } catch (const std::exception& e) {
-        try {
-            Scratch->RestoreBackup(backup);
-        } catch (const std::exception&) {
-        }
         ShowError(ErrorText(e));
     }
     PaintBox->update();

@@ -139,7 +139,7 @@ bool TExportDlg::Execute(const TExportSource& source)
     if (exec() != QDialog::Accepted)
         return false;
     const TExportRequest request = Request();
-    const TExportOutcome outcome = RunExport(Kind, source, request, TOverwrite::Ask);
+    const TExportOutcome outcome = RunExport(Kind, source, request, [](const QString& question) { return ShowConfirm(question); });
     if (Kind == TExportFormat::Xml && outcome.Write != TWriteOutcome::Failed && QFileInfo::exists(request.FileName) &&
         BtnDlg2(QStringLiteral("Откыть файл экспорта для просмотра?"), QStringLiteral("Открыть"),
                 QStringLiteral("Не открывать"), QStringLiteral("Вопрос")) == 1)

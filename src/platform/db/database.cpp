@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +11,10 @@
 
 namespace {
 QAtomicInt ConnectionCounter;
+
+// SQLite's primary result codes for a write the file could not take.
+constexpr int SqliteIoError = 10;
+constexpr int SqliteFull = 13;
 
 QString EngineText(const QSqlError& e)
 {
@@ -65,6 +70,26 @@ TDatabase::TDatabase(QString alias) : AliasName(std::move(alias))
 
 TDatabase::~TDatabase() { Close(); }
 
+namespace {
+// What the engine's "unable to open database file" means for the user: the file's folder, where
+// the engine keeps its journal beside the file, must exist and take new files.
+QString OpenFailureHint(const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    const QFileInfo folder(file.absolutePath());
+    const QString place = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("папка %1 не найдена").arg(place);
+    if (!folder.isWritable())
+        return QStringLiteral("нет права записи в папку %1: база данных ведет рядом с файлом свой журнал. "
+                              "Дайте право записи в папку или укажите другую папку")
+            .arg(place);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("файл доступен только для чтения, снимите с него запрет записи");
+    return {};
+}
+} // namespace
+
 void TDatabase::Open(const QString& filePath, bool create)
 {
     Close();
@@ -77,7 +102,7 @@ void TDatabase::Open(const QString& filePath, bool create)
     if (!Db.open()) {
         const QString text = EngineText(Db.lastError());
         Close();
-        throw TError(QStringLiteral("Ошибка подключения к базе данных %1 (%2)\r\n(%3)").arg(AliasName, filePath, text));
+        throw OpenFailure(filePath, text);
     }
     Path = filePath;
     // A read-only folder refuses WAL; the database is still readable then.
@@ -89,8 +114,17 @@ void TDatabase::Open(const QString& filePath, bool create)
         const QString text = EngineText(q.lastError());
         q = QSqlQuery();
         Close();
-        throw TError(QStringLiteral("Ошибка подключения к базе данных %1 (%2)\r\n(%3)").arg(AliasName, filePath, text));
+        throw OpenFailure(filePath, text);
     }
+}
+
+TError TDatabase::OpenFailure(const QString& filePath, const QString& engineText) const
+{
+    QString text =
+        QStringLiteral("Ошибка подключения к базе данных %1 (%2)").arg(AliasName, QDir::toNativeSeparators(filePath));
+    if (const QString hint = OpenFailureHint(filePath); !hint.isEmpty())
+        text += QStringLiteral(": ") + hint;
+    return TError(text + QStringLiteral("\r\n(%1)").arg(engineText));
 }
 
 void TDatabase::OpenUrl(const QString& url)
@@ -158,13 +192,37 @@ bool TDatabase::IsConnectionFailure(const QSqlError& error)
     return probe.lastError().nativeErrorCode() != QLatin1String("25P02"); // in a failed transaction
 }
 
+bool TDatabase::IsWriteFailure(const QSqlError& error) const
+{
+    if (Kind != TDatabaseEngine::Sqlite)
+        return false;
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == SqliteFull || code == SqliteIoError);
+}
+
 TError TDatabase::Failure(const QSqlError& error)
 {
     if (IsConnectionFailure(error)) {
         Broken = true;
         return TError(QStringLiteral("%1\r\n(%2)").arg(NoConnection(), EngineText(error)));
     }
+    WriteFailed = IsWriteFailure(error);
+    if (WriteFailed) {
+        const QString file = QDir::toNativeSeparators(Path);
+        // A file held to a size limit fails its writes as the full disk does; both want room.
+        return TError(QStringLiteral("Не удалось записать в файл базы данных %1: нет места на диске или файл достиг "
+                                     "предельного размера. Освободите место и повторите.\r\n(%2)")
+                          .arg(file, EngineText(error)));
+    }
     return TError(EngineText(error));
+}
+
+void TDatabase::Checkpoint()
+{
+    if (Kind != TDatabaseEngine::Sqlite || !Db.isOpen() || InTransaction)
+        return;
+    QSqlQuery(Db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 void TDatabase::Close()

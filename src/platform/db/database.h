@@ -49,6 +49,9 @@ public:
     TDatabaseEngine Engine() const { return Kind; }
     // The last statement found the server out of reach; the next use of Handle() reconnects.
     bool ConnectionLost() const { return Broken; }
+    // The last failure was a write the file could not take (a full disk, a size limit): going on
+    // with more writes only fails again.
+    bool OutOfRoom() const { return WriteFailed; }
 
     // Opens the file; a missing file fails unless `create` is true. WAL journal and a busy
     // timeout let two running copies share one file. Fails with TError naming the file.
@@ -61,8 +64,13 @@ public:
     QSqlDatabase& Handle();
 
     // The error of a statement as the TError to raise; a lost PostgreSQL connection gives the
-    // no-connection message and is opened again at the next use.
+    // no-connection message and is opened again at the next use; a file that could not grow says
+    // so and names the file.
     TError Failure(const QSqlError& error);
+    // Copies what the write-ahead log holds into the SQLite file and empties the log, so that a
+    // long run of writes needs the room of the rows, not twice that. Nothing on PostgreSQL; a
+    // reader that holds the log back only delays this to the next call.
+    void Checkpoint();
     // Whether tables may be read from the file by a connection of their own: an SQLite file with
     // no transaction of ours open, whose rows that connection would not see.
     bool DirectlyReadable() const;
@@ -86,11 +94,14 @@ public:
 
 private:
     bool IsConnectionFailure(const QSqlError& error);
+    bool IsWriteFailure(const QSqlError& error) const;
+    TError OpenFailure(const QString& filePath, const QString& engineText) const;
     QString NoConnection() const;
 
     TDatabaseEngine Kind = TDatabaseEngine::Sqlite;
     TDatabaseUrl Url;
     bool Broken = false;
+    bool WriteFailed = false;
     QString AliasName;
     QString ConnectionName;
     QString Path;

@@ -1144,6 +1144,10 @@ void TTable::Post()
     for (int c = 0; c <= static_cast<int>(TableDef.Fields.size()); ++c)
         row.append(q.value(c));
     const qint64 rowId = row[0].toLongLong();
+    // SQLite commits a statement with a returned row only when it runs to its end: that is where
+    // a full disk shows. Finishing it unread would drop the failure and keep a row never stored.
+    if (q.next() || q.lastError().isValid())
+        throw Database->Failure(q.lastError());
     q.finish();
     if (DataState == TDataSetState::Edit)
         Alive[static_cast<size_t>(Visible()[static_cast<size_t>(Cur)])] = 0;

@@ -46,7 +46,18 @@ void TPictureView::Compile(const QString& templateFolder)
 {
     if (FileName.isEmpty())
         return;
-    const QString path = QDir(templateFolder.isEmpty() ? QDir::currentPath() : templateFolder).filePath(FileName);
+    const QDir folder(templateFolder.isEmpty() ? QDir::currentPath() : templateFolder);
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(FileName));
+    // A template is shared like a document: it names pictures of its own folder, never any file
+    // of the machine (a key, another user's document) to be printed into a report.
+    const QString inside = QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/');
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realInside = QFileInfo(folder.absolutePath()).canonicalFilePath() + QLatin1Char('/');
+    if (!path.startsWith(inside) || (!real.isEmpty() && !real.startsWith(realInside)))
+        throw TReportSyntaxError(
+            QStringLiteral("рисунок «%1» лежит вне папки отчетов %2: рисунки берутся только из папки "
+                           "отчетов и ее подпапок")
+                .arg(FileName, QDir::toNativeSeparators(folder.absolutePath())));
     if (!LoadFromFile(path))
         throw TReportSyntaxError(QStringLiteral("не удалось прочитать рисунок из файла «%1»").arg(path));
 }

@@ -1,11 +1,13 @@
 #include "platform/report/report_pdf.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "foundation/error.h"
+#include "foundation/file_save.h"
 
 namespace {
 
@@ -16,31 +18,40 @@ QPageLayout LayoutOf(const TPreparedPage& page)
 
 } // namespace
 
+QByteArray ReportPdfBytes(const TPreparedReport& report)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Diravir ФУРНИТУРА"));
+        writer.setTitle(report.Title);
+        if (!report.Pages.empty())
+            writer.setPageLayout(LayoutOf(report.Pages.front()));
+        const double perMm = writer.resolution() / 25.4;
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw TError(QStringLiteral("Не удалось начать документ PDF"));
+        for (size_t i = 0; i < report.Pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(LayoutOf(report.Pages[i]));
+                writer.newPage();
+            }
+            PaintReportPage(painter, report.Pages[i], perMm);
+        }
+        if (!painter.end())
+            throw TError(QStringLiteral("Не удалось завершить документ PDF"));
+    }
+    const QByteArray bytes = buffer.data();
+    // The writer tells of no failure of its own; a document without its head or tail is one.
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+        throw TError(QStringLiteral("Документ PDF собран не полностью"));
+    return bytes;
+}
+
 void WriteReportPdf(const TPreparedReport& report, const QString& fileName)
 {
-    const QString failure = QStringLiteral("Не удалось создать файл %1").arg(fileName);
-    {
-        // QPdfWriter reports no failure to open its file; find out first.
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw TError(failure);
-    }
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Diravir ФУРНИТУРА"));
-    writer.setTitle(report.Title);
-    if (!report.Pages.empty())
-        writer.setPageLayout(LayoutOf(report.Pages.front()));
-    const double perMm = writer.resolution() / 25.4;
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw TError(failure);
-    for (size_t i = 0; i < report.Pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(LayoutOf(report.Pages[i]));
-            writer.newPage();
-        }
-        PaintReportPage(painter, report.Pages[i], perMm);
-    }
-    if (!painter.end())
-        throw TError(failure);
+    // A scratch file left by an earlier run that was killed half way.
+    QFile::remove(fileName + QStringLiteral(".part~"));
+    SaveFileAtomically(fileName, ReportPdfBytes(report));
 }

@@ -63,6 +63,17 @@ int Decimals(const QString& format, int fallback)
 
 } // namespace
 
+TExpression ParseReportExpression(const QString& text)
+{
+    if (text.size() > MaxReportExpression)
+        throw TReportSyntaxError(QStringLiteral("выражение длиннее %1 символов (%2)").arg(MaxReportExpression).arg(text.size()));
+    try {
+        return TExpression::Parse(text);
+    } catch (const TExprError& e) {
+        throw TReportSyntaxError(e.Message());
+    }
+}
+
 std::vector<TMemoPart> ParseMemoText(const QString& text, const QString& defaultFormat)
 {
     std::vector<TMemoPart> parts;
@@ -91,11 +102,7 @@ std::vector<TMemoPart> ParseMemoText(const QString& text, const QString& default
         if (expression.trimmed().isEmpty())
             throw TReportSyntaxError(QStringLiteral("пустое выражение в квадратных скобках (позиция %1 текста)")
                                          .arg(open + 1));
-        try {
-            part.Expression = TExpression::Parse(expression.trimmed());
-        } catch (const TExprError& e) {
-            throw TReportSyntaxError(e.Message());
-        }
+        part.Expression = ParseReportExpression(expression.trimmed());
         parts.push_back(std::move(part));
         from = close + 1;
     }

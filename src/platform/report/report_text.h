@@ -14,10 +14,16 @@ struct TMemoPart
     QString Format; // the text after "#", or the memo's format when the part gives none
 };
 
+// The longest expression a template may hold, in a memo or a condition: a line or two in a real
+// template; a longer one is damage or made to stall the report.
+constexpr qsizetype MaxReportExpression = 4000;
+// The expression compiled, or TReportSyntaxError when it is longer than the bound or does not parse.
+TExpression ParseReportExpression(const QString& text);
+
 // Splits a memo text into its parts: "Заказ № [_ORDER_NO] от [_ORDER_DATE #D]". Brackets inside
 // an expression nest ("[SUM([_OMS_COST]) #N2]") and quoted text inside it may hold anything
 // ('[', ']', '#'). Throws TReportSyntaxError for an unclosed bracket, a bad format, or an
-// expression that does not parse (the detail gives the position in the memo text).
+// expression that does not parse or passes the bound (the detail gives the position in the memo text).
 std::vector<TMemoPart> ParseMemoText(const QString& text, const QString& defaultFormat);
 
 // A value as a memo shows it under a format:

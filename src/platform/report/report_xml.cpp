@@ -6,11 +6,18 @@
 #include "platform/report/report_aggregates.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_object_kinds.h"
+#include "platform/report/report_text.h"
 
 namespace {
 
 const QString RootTag = QStringLiteral("diravir-report");
 constexpr int FormatVersion = 1;
+
+// What a template may ask of the machine. Real templates stay far below; a template beyond is
+// damaged or made to stall the program, and is refused before any of it runs.
+constexpr qsizetype MaxTemplateBytes = 4 * 1024 * 1024;
+constexpr qsizetype MaxObjectText = 65536; // characters of one object's text
+constexpr int MaxBandRows = 10000;         // rows="N" of a band without a data source
 
 struct TPaperName
 {
@@ -52,7 +59,7 @@ class TTemplateReader
 {
 public:
     TTemplateReader(const QByteArray& xml, const QString& name, const QString& folder)
-        : Xml(xml), Name(name), Folder(folder), IsBlank(xml.trimmed().isEmpty())
+        : Xml(xml), Name(name), Folder(folder), IsBlank(xml.trimmed().isEmpty()), Size(xml.size())
     {
     }
 
@@ -115,7 +122,10 @@ private:
     {
         if (IsBlank)
             throw TReportSyntaxError(QStringLiteral("файл пуст или не является шаблоном отчета"));
-        if (!Xml.readNextStartElement()) {
+        if (Size > MaxTemplateBytes)
+            throw TReportSyntaxError(
+                QStringLiteral("шаблон больше %1 МБ (%2 байт)").arg(MaxTemplateBytes / (1024 * 1024)).arg(Size));
+        if (!ReadProlog()) {
             CheckXml();
             throw TReportSyntaxError(QStringLiteral("файл пуст или не является шаблоном отчета"));
         }
@@ -156,6 +166,23 @@ private:
             Place.clear();
             throw TReportSyntaxError(QStringLiteral("в отчете нет ни одной страницы <page>"));
         }
+    }
+
+    // Up to the root element. A document type could declare entities: an external one would
+    // pull a file of the machine (or a server's answer) into the report, an internal one could
+    // grow a few bytes into gigabytes. A template needs neither.
+    bool ReadProlog()
+    {
+        while (!Xml.atEnd()) {
+            Xml.readNext();
+            if (Xml.isStartElement())
+                return true;
+            if (Xml.isDTD()) {
+                Mark();
+                throw TReportSyntaxError(QStringLiteral("объявление <!DOCTYPE> и сущности в шаблоне не допускаются"));
+            }
+        }
+        return false;
     }
 
     void ReadPage()
@@ -298,8 +325,9 @@ private:
     static int ReadRows(const QString& value)
     {
         const int rows = ReportAttr::Integer(value);
-        if (rows < 0 || rows > 1000000)
-            throw TReportSyntaxError(QStringLiteral("число строк должно быть от 0 до 1000000, а не «%1»").arg(value));
+        if (rows < 0 || rows > MaxBandRows)
+            throw TReportSyntaxError(
+                QStringLiteral("число строк должно быть от 0 до %1, а не «%2»").arg(MaxBandRows).arg(value));
         return rows;
     }
 
@@ -350,6 +378,9 @@ private:
         view->Geometry = QRectF(left, top, width, height);
         const QString text = Xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         CheckXml();
+        if (text.size() > MaxObjectText)
+            throw TReportSyntaxError(
+                QStringLiteral("текст объекта длиннее %1 символов (%2)").arg(MaxObjectText).arg(text.size()));
         view->ReadText(preserveSpace ? text : MemoText(text));
         view->Compile(Folder);
         return view;
@@ -368,8 +399,8 @@ private:
         if (text.trimmed().isEmpty())
             return {};
         try {
-            return TExpression::Parse(text);
-        } catch (const TExprError& e) {
+            return ParseReportExpression(text);
+        } catch (const TReportSyntaxError& e) {
             throw TReportSyntaxError(QStringLiteral("условие печати (print-if): %1").arg(e.Message()));
         }
     }
@@ -383,6 +414,7 @@ private:
     QString Name;
     QString Folder;
     bool IsBlank;
+    qsizetype Size;
     TReportTemplate Result;
     int Line = 0;
     int Column = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <random>
@@ -340,7 +342,8 @@ TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
         if (kind == 1)
             return expr(depth + 1) + QStringLiteral(" and ") + expr(depth + 1);
         if (kind == 2)
-            return QStringLiteral("(") + expr(depth + 1) + QStringLiteral(" or ") + expr(depth + 1) + QStringLiteral(")");
+            return QStringLiteral("(") + expr(depth + 1) + QStringLiteral(" or ") + expr(depth + 1) +
+                   QStringLiteral(")");
         if (kind == 3)
             return QStringLiteral("not (") + expr(depth + 1) + QStringLiteral(")");
         const QString f = fields[pick(5)];
@@ -350,8 +353,9 @@ TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
     int nonEmpty = 0;
     for (int round = 0; round < 400; ++round) {
         // Most filters lead with an equality on an indexed field, as the engine's do.
-        const QString lead = pick(3) ? QStringLiteral("ID = %1 and ").arg(literal(QStringLiteral("ID")))
-                                     : (pick(2) ? QStringLiteral("N = %1 and ").arg(literal(QStringLiteral("N"))) : QString());
+        const QString lead =
+            pick(3) ? QStringLiteral("ID = %1 and ").arg(literal(QStringLiteral("ID")))
+                    : (pick(2) ? QStringLiteral("N = %1 and ").arg(literal(QStringLiteral("N"))) : QString());
         const QString text = lead + expr(0);
         for (TTable* t : {&narrowed, &scanned, &asked}) {
             t->SetFilter(text);
@@ -373,10 +377,31 @@ TEST(TableNarrowing, RandomFiltersGiveTheSameRowsAsAFullScan)
         for (scanned.First(); !scanned.Eof() && first == 0; scanned.Next())
             if (scanned.FieldByName(QStringLiteral("ID")).AsString() == key)
                 first = scanned.Bookmark();
-        ASSERT_EQ(narrowed.Locate(QStringLiteral("ID"), key), first != 0) << text.toStdString() << " " << key.toStdString();
+        ASSERT_EQ(narrowed.Locate(QStringLiteral("ID"), key), first != 0)
+            << text.toStdString() << " " << key.toStdString();
         if (first != 0) {
             ASSERT_EQ(narrowed.Bookmark(), first) << text.toStdString();
         }
     }
     EXPECT_GT(nonEmpty, 50);
+}
+
+// A store that cannot be opened says where and why in words the user can act on, beside the
+// engine's own text.
+TEST(DatabaseOpen, AStoreThatCannotBeOpenedSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/OrderLst.sqlite"));
+    TDatabase db{QStringLiteral("OMDB_Registry")};
+    try {
+        db.Open(missing, true);
+        ADD_FAILURE() << "a store in a missing folder opened";
+    } catch (const TError& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Ошибка подключения к базе данных OMDB_Registry (%1): папка %2 не найдена\r\n(")
+                .arg(QDir::toNativeSeparators(missing),
+                     QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))))))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -5,8 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "foundation/error.h"
 #include "platform/report/report_pdf.h"
 #include "report_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -71,6 +74,41 @@ TEST_F(ReportPdfTest, TextStaysTextAndFontsAreEmbedded)
     for (const QString& line : fontLines)
         EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << line.toStdString(); // the "emb" column
     EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
+}
+
+// A disk that fills up while the document is written: the save fails saying so, and the PDF saved
+// before stays as it was, with nothing beside it; a scratch file of a killed run is cleared.
+TEST_F(ReportPdfTest, AFullDiskFailsTheSaveAndKeepsTheEarlierFile)
+{
+    const TPreparedReport report = Prepare();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    WriteReportPdf(report, pdf);
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    ASSERT_TRUE(before.startsWith("%PDF-"));
+    QFile part(pdf + QStringLiteral(".part~"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("half a document");
+    part.close();
+#ifdef Q_OS_UNIX
+    {
+        TFileSizeLimit limit(static_cast<rlim_t>(before.size() / 2));
+        try {
+            WriteReportPdf(report, pdf);
+            ADD_FAILURE() << "a cut document was reported as saved";
+        } catch (const TError& e) {
+            EXPECT_TRUE(
+                e.Message().startsWith(QStringLiteral("Ошибка записи файла [%1]: ").arg(QDir::toNativeSeparators(pdf))))
+                << e.Message().toStdString();
+        }
+    }
+#endif
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
 }
 
 TEST_F(ReportPdfTest, PagesDrawOntoImages)

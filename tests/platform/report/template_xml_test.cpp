@@ -227,7 +227,34 @@ INSTANTIATE_TEST_SUITE_P(
                            "<memo>[SUM(1, Nowhere)]</memo></band>"),
                     3, "нет полосы данных «Nowhere»"},
         TBrokenCase{"margins fill the sheet", "<diravir-report><page size=\"A6\" margins=\"60\"/></diravir-report>", 1,
-                    "поля не оставляют места"}),
+                    "поля не оставляют места"},
+        // What a template may ask of the machine is bounded.
+        TBrokenCase{
+            "external entity",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE diravir-report [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n"
+            "<diravir-report><page><band kind=\"report-title\" height=\"5\"><memo>&secret;</memo></band></page>"
+            "</diravir-report>",
+            2, "объявление <!DOCTYPE> и сущности в шаблоне не допускаются"},
+        TBrokenCase{"entity without a declaration",
+                    InPage("<band kind=\"report-title\" height=\"5\"><memo>&secret;</memo></band>"), 3, "ошибка XML"},
+        TBrokenCase{"rows past the bound", InPage("<band kind=\"master-data\" rows=\"1000000\" height=\"0\"/>"), 3,
+                    "число строк должно быть от 0 до 10000, а не «1000000»"},
+        TBrokenCase{
+            "text past the bound",
+            InPage("<band kind=\"report-title\" height=\"5\"><memo>" + QByteArray(65537, 'x') + "</memo></band>"), 3,
+            "текст объекта длиннее 65536 символов (65537)"},
+        TBrokenCase{"expression past the bound",
+                    InPage("<band kind=\"report-title\" height=\"5\"><memo name=\"Sum\">[1" +
+                           QByteArray(2000, '+').replace("+", "+1") + "]</memo></band>"),
+                    3, "выражение длиннее 4000 символов"},
+        TBrokenCase{"template past the bound", InPage("<!--" + QByteArray(5 * 1024 * 1024, 'x') + "-->"), 0,
+                    "шаблон больше 4 МБ (5242959 байт)"},
+        TBrokenCase{"picture above the folder",
+                    InPage("<band kind=\"report-title\" height=\"5\"><picture file=\"../secret.png\"/></band>"), 3,
+                    "рисунок «../secret.png» лежит вне папки отчетов"},
+        TBrokenCase{"picture by a full path",
+                    InPage("<band kind=\"report-title\" height=\"5\"><picture file=\"/etc/secret.png\"/></band>"), 3,
+                    "рисунок «/etc/secret.png» лежит вне папки отчетов"}),
     [](const ::testing::TestParamInfo<TBrokenCase>& param) {
         std::string name = param.param.Name;
         for (char& ch : name)
