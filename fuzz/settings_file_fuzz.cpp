@@ -4,6 +4,7 @@
 // Seeds: fuzz/corpus/settings_file, the demo configuration's settings file.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -50,7 +51,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static TFuzzMessages messages;
     InstallMessageHandler(&messages);
-    static QTemporaryDir scratch;
+    // Every run writes the file and the registry: on a memory file system, where syncs cost
+    // nothing, the fuzzer runs some thirty times faster than on a disk.
+    static QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                                     ? QStringLiteral("/dev/shm/diravir-settings-fuzz-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/diravir-settings-fuzz-XXXXXX"));
     Scratch = &scratch;
     qputenv("DIRAVIR_REGISTRY", scratch.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
     QDir().mkpath(Configuration().CatalogDir);

@@ -68,8 +68,11 @@ TBinMoveResult MoveOrderFileToBin(const QString& source, const QString& folder, 
     if (code == 0)
         code = MoveFileNoReplace(source, target);
     if (code != 0) {
-        ShowError(QStringLiteral("Ошибка переноса файла\r\n%1\r\nв %2!\r\n(%3)")
-                      .arg(Native(source), target, SystemErrorText(code)));
+        // A plain file where the bin should be is the one cause the system's words do not make plain.
+        const QString cause = code == ENOTDIR ? QStringLiteral("на месте папки %1 лежит файл").arg(Native(TrimFolder(folder)))
+                                              : SystemErrorText(code);
+        ShowError(QStringLiteral("Ошибка переноса файла\r\n%1\r\nв %2!\r\n(%3)\r\nЗаказ остается в реестре.")
+                      .arg(Native(source), target, cause));
         return {TBinMove::Failed, {}};
     }
     return {TBinMove::Moved, target};

@@ -243,7 +243,9 @@ TEST_F(RegistryCommands, ARowStaysWhenItsFileCannotBeMoved)
         EXPECT_TRUE(
             message.startsWith(QStringLiteral("Ошибка переноса файла\r\n%1\r\nв ").arg(QDir::toNativeSeparators(path))))
             << message.toStdString();
-        EXPECT_TRUE(message.endsWith(QStringLiteral("!\r\n(путь к папке неверен)"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("!\r\n(на месте папки %1 лежит файл)\r\nЗаказ остается в реестре.")
+                                         .arg(QDir::toNativeSeparators(bin))))
+            << message.toStdString();
         QFile::remove(bin);
     }
 }
