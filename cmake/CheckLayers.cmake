@@ -1,19 +1,21 @@
 # Fails when a source file includes a header from a folder above its own.
 # Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
 #
-# The folders from the bottom up; the platform stand-ins are one layer. The widgets code (the ui/
-# folders, windows/ and app/) stands above the whole core in the same order, so that a dialog may
-# use any core folder and the widgets of the ui/ folders below its own, while the core never
-# includes widgets code. A folder may include itself and anything below it.
+# The folders from the bottom up; the platform stand-ins are one layer. A folder's widgets (its
+# ui/ subfolder) stand just above the folder itself: a dialog may use its own folder, the folders
+# below it and their widgets, while the core never includes widgets code and the widgets of a low
+# folder never reach into a higher one (foundation/ui uses foundation only). windows/ and app/ are
+# widgets code at the top. A folder may include itself and anything below it.
 set(layers foundation platform catalog config model sizing engine reports export windows app)
-
-list(LENGTH layers layer_count)
 
 function(rank_of path out_rank)
   string(REGEX MATCH "^[^/]+" top "${path}")
   list(FIND layers "${top}" index)
-  if(index GREATER -1 AND (path MATCHES "(^|/)ui/" OR top STREQUAL "windows" OR top STREQUAL "app"))
-    math(EXPR index "${index} + ${layer_count}")
+  if(index GREATER -1)
+    math(EXPR index "${index} * 2")
+    if(path MATCHES "(^|/)ui/" OR top STREQUAL "windows" OR top STREQUAL "app")
+      math(EXPR index "${index} + 1")
+    endif()
   endif()
   set(${out_rank} ${index} PARENT_SCOPE)
 endfunction()

@@ -17,7 +17,7 @@
 
 #include "foundation/formats.h"
 #include "foundation/ui/icons.h"
-#include "foundation/ui/navigator.h"
+#include "platform/db/ui/navigator.h"
 #include "windows/news_panel.h"
 
 namespace {

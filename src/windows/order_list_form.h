@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "foundation/ui/data_grid.h"
 #include "model/registry_commands.h"
+#include "platform/db/ui/data_grid.h"
 #include "windows/child_window.h"
 
 class QAction;

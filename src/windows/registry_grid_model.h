@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/table_model.h"
 
 // The registry grid's rows with the check box of the marks in the first column ("[...]"). Marks
 // are kept by order number, in marking order, so that they outlive the re-reading of the table

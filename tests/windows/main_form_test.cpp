@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ui/file_filters.h"
-#include "foundation/ui/navigator.h"
+#include "platform/db/ui/navigator.h"
 #include "support/scripted_messages.h"
 #include "windows/main_form.h"
 #include "windows/news_panel.h"

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "foundation/ui/navigator.h"
+#include "platform/db/ui/navigator.h"
 #include "windows/registry_grid_model.h"
 #include "windows/registry_window_fixture.h"
 

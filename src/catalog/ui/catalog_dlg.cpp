@@ -15,9 +15,9 @@
 #include "foundation/error.h"
 #include "foundation/formats.h"
 #include "foundation/messages.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/navigator.h"
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/navigator.h"
+#include "platform/db/ui/table_model.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/report_preview.h"
 

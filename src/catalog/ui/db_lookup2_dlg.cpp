@@ -9,9 +9,9 @@
 
 #include "catalog/field_display.h"
 #include "catalog/ui/table_state.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 QString LinkedFieldText(const TLinkedField& linked)
 {

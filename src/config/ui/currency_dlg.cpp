@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 TCurrencyDlg::TCurrencyDlg(TTable& currency, QWidget* parent)
     : QDialog(parent), RateGrid(new TDataGrid),

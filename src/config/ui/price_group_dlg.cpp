@@ -9,10 +9,10 @@
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/navigator.h"
-#include "foundation/ui/rec_clipboard.h"
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/navigator.h"
+#include "platform/db/ui/rec_clipboard.h"
+#include "platform/db/ui/table_model.h"
 
 TPriceGroupDlg::TPriceGroupDlg(TTable& priceGroups, QWidget* parent)
     : QDialog(parent), Table(priceGroups), PageControl(new QTabWidget),

@@ -13,9 +13,9 @@
 #include "catalog/ui/table_state.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 namespace {
 constexpr int CodeRole = Qt::UserRole;

@@ -9,9 +9,9 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 const QList<TGroupNode>& TSelectArticleDlg::Groups()
 {

@@ -10,8 +10,8 @@
 
 #include "catalog/ui/catalog_dlg.h"
 #include "foundation/formats.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/navigator.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/navigator.h"
 #include "platform/report/memo_view.h"
 #include "platform/report/prepared_report.h"
 #include "support/catalog_fixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/ui/db_lookup2_dlg.h"
-#include "foundation/ui/data_grid.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/catalog_fixture.h"
 #include "support/modal_helper.h"
 

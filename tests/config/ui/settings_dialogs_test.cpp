@@ -15,10 +15,10 @@
 #include "config/ui/firm_info_dlg.h"
 #include "config/ui/options_dlg.h"
 #include "config/ui/price_group_dlg.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/navigator.h"
 #include "foundation/ui/num_edit.h"
-#include "foundation/ui/rec_clipboard.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/navigator.h"
+#include "platform/db/ui/rec_clipboard.h"
 #include "support/catalog_fixture.h"
 #include <QClipboard>
 #include <QItemSelectionModel>

@@ -4,12 +4,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "demo_catalog_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
 #include "engine/ui/select_article_dlg.h"
-#include "foundation/ui/data_grid.h"
 #include "foundation/ui/num_edit.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/modal_helper.h"
-#include "demo_catalog_fixture.h"
 
 namespace {
 

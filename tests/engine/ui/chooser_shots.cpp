@@ -5,14 +5,14 @@
 
 #include "catalog/ui/catalog_dlg.h"
 #include "catalog/ui/db_lookup2_dlg.h"
+#include "demo_catalog_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
 #include "engine/ui/select_article_dlg.h"
 #include "engine/ui/select_complect_dlg.h"
-#include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/modal_helper.h"
 #include "support/shots.h"
-#include "demo_catalog_fixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "demo_catalog_fixture.h"
 #include "engine/ui/select_article_dlg.h"
 #include "engine/ui/select_complect_dlg.h"
-#include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/modal_helper.h"
-#include "demo_catalog_fixture.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "catalog/ui/db_lookup2_dlg.h"
 #include "engine/fittings_engine.h"
 #include "engine/ui/lookup_article_chooser.h"
-#include "foundation/ui/data_grid.h"
 #include "model/construction.h"
 #include "model/currency_list.h"
 #include "model/order.h"
 #include "model/pricing.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/modal_helper.h"
 
 namespace {

@@ -14,11 +14,10 @@
 #include <functional>
 
 #include "engine/ui/catalog_combo.h"
-#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/change_furn_dlg.h"
+#include "engine/ui/fittings_fixture.h"
 #include "engine/ui/property_inspector.h"
 #include "engine/ui/select_complect_dlg.h"
-#include "foundation/ui/data_grid.h"
 #include "engine/ui/set_furn_dlg.h"
 #include "foundation/formats.h"
 #include "foundation/typed_stream.h"
@@ -26,6 +25,7 @@
 #include "model/construction.h"
 #include "model/order.h"
 #include "model/position_proposal.h"
+#include "platform/db/ui/data_grid.h"
 #include "support/modal_helper.h"
 #include "support/scripted_messages.h"
 

@@ -9,11 +9,11 @@
 
 #include "catalog/catalog_schema.h"
 #include "data_catalog/demo_engine_fixture.h"
-#include "foundation/ui/data_grid.h"
 #include "model/order.h"
 #include "model/order_json.h"
 #include "model/selection.h"
 #include "platform/db/database.h"
+#include "platform/db/ui/data_grid.h"
 #include "platform/report/memo_view.h"
 #include "platform/report/prepared_report.h"
 #include "reports/dm_report.h"

@@ -1,4 +1,4 @@
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/table_model.h"
 
 #include <QFontMetrics>
 

@@ -1,13 +1,13 @@
-#include "foundation/ui/navigator.h"
+#include "platform/db/ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 namespace {
 QString Glyph(TNavButton b)

@@ -2,10 +2,10 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/ui/data_grid.h"
-#include "foundation/ui/table_model.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
+#include "platform/db/ui/table_model.h"
 
 namespace {
 TTableDef ItemsDef()

@@ -1,4 +1,4 @@
-#include "foundation/ui/data_grid.h"
+#include "platform/db/ui/data_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include "foundation/messages.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/num_edit.h"
-#include "foundation/ui/table_model.h"
+#include "platform/db/ui/table_model.h"
 
 // The numeric cell editor of the grids: a TNumEdit with the column's places.
 class TNumDelegate : public QStyledItemDelegate

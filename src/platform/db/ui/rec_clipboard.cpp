@@ -1,11 +1,11 @@
-#include "foundation/ui/rec_clipboard.h"
+#include "platform/db/ui/rec_clipboard.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QRandomGenerator>
 
-#include "foundation/ui/data_grid.h"
 #include "platform/db/table.h"
+#include "platform/db/ui/data_grid.h"
 
 TRecClipBoard& TRecClipBoard::Instance()
 {
